@@ -303,7 +303,21 @@ private:
     // The column of a cell reference ("AB12"), or 0 when it is none.
     static int referencedColumn(const char *reference)
     {
-        int row = 0, column = 0;
+        // Nearly all are up to three capitals and a row number below a million, not starting
+        // with 0: read here at once. Any other is read in full.
+        const char *p = reference;
+        int column = 0;
+        while (*p >= 'A' && *p <= 'Z' && p - reference < 3)
+            column = column * 26 + (*p++ - 'A' + 1);
+        if (p > reference && column <= kMaxColumns && *p >= '1' && *p <= '9') {
+            const char *digits = p;
+            while (*p >= '0' && *p <= '9' && p - digits < 7)
+                ++p;
+            if (*p == 0 && p - digits < 7)
+                return column;
+        }
+        int row = 0;
+        column = 0;
         return parseCellReference(reference, row, column) ? column : 0;
     }
 

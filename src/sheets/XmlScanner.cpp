@@ -89,6 +89,16 @@ constexpr std::array<unsigned char, 256> nameClasses()
 }
 constexpr std::array<unsigned char, 256> kNameClass = nameClasses();
 
+// The same for names of ASCII alone: no byte from 0x80 is in one.
+constexpr std::array<unsigned char, 256> asciiNameClasses()
+{
+    std::array<unsigned char, 256> classes = nameClasses();
+    for (int c = 0x80; c < 256; ++c)
+        classes[size_t(c)] = 0;
+    return classes;
+}
+constexpr std::array<unsigned char, 256> kAsciiNameClass = asciiNameClasses();
+
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -229,7 +239,7 @@ void XmlScanner::refill()
     if (m_filled + kChunk > m_capacity) {
         // Doubling, but never past the longest markup taken and a piece.
         const qint64 capacity = std::min(std::max(m_filled + kChunk, 2 * m_capacity), m_maxMarkup + kChunk);
-        auto grown = std::make_unique<char[]>(size_t(capacity));
+        auto grown = std::make_unique<char[]>(size_t(capacity) + 1); // and the NUL after the bytes
         if (m_filled > 0)
             std::memcpy(grown.get(), buffer, size_t(m_filled));
         m_buffer = std::move(grown);
@@ -238,6 +248,7 @@ void XmlScanner::refill()
     const qint64 n = m_source(m_buffer.get() + m_filled, kChunk);
     if (n <= 0) {
         m_sourceEnded = true;
+        m_buffer[size_t(m_filled)] = 0;
         return;
     }
     m_filled += n;
@@ -253,6 +264,7 @@ void XmlScanner::refill()
         if (m_filled >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)
             m_position = 3;
     }
+    m_buffer[size_t(m_filled)] = 0;
 }
 
 void XmlScanner::malformed(const char *at, const QString &reason) const
@@ -619,23 +631,26 @@ qint64 XmlScanner::startTag(char *p, char *end)
 // no decoding (`<c r="B7" s="3" t="s">`, a row's half a dozen). Such a tag is read here in one
 // pass; the bytes taken, or 0 for a tag of any other shape (or cut by the buffer's end, or
 // with an attribute written twice), which startTag() then reads and judges in full.
+//
+// The NUL after the buffer's bytes (at `end`) is no byte of a name or value, nor any of the
+// bytes looked for: every loop and test here stops at it without comparing with `end`, and
+// none reads past it.
 qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
 {
+    Q_ASSERT(*end == 0);
     constexpr int kMost = 8;
-    char *names[kMost];
-    char *values[kMost];
-    char *valueEnds[kMost];
-    int nameLengths[kMost];
+    const char *attributes[2 * kMost + 1];
+    char *cuts[2 * kMost]; // where each name and each value ends
     int count = 0;
-    const auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    // A bit for each name taken, from its first byte and length: a name is compared with those
+    // before it only when its bit is set already (a row's "customFormat" and "customHeight").
+    quint64 taken = 0;
     for (const char *c = p + 1; c < nameEnd; ++c)
-        if (!ascii(*c))
+        if (static_cast<unsigned char>(*c) >= 0x80)
             return 0;
     char *q = nameEnd;
     bool empty = false;
     for (;;) {
-        if (end - q < 2)
-            return 0;
         if (*q == '>')
             break;
         if (*q == '/') {
@@ -648,35 +663,36 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         if (*q != ' ' || count == kMost)
             return 0;
         char *attributeName = ++q;
-        if (q == end || !ascii(*q) || !(kNameClass[static_cast<unsigned char>(*q)] & 1))
+        if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
             return 0;
-        ++q;
-        while (q < end && ascii(*q) && kNameClass[static_cast<unsigned char>(*q)])
+        do
             ++q;
-        if (end - q < 2 || q[0] != '=' || q[1] != '"')
+        while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
+        if (q[0] != '=' || q[1] != '"')
             return 0;
-        const int length = int(q - attributeName);
-        for (int i = 0; i < count; ++i)
-            if (nameLengths[i] == length && sameBytes(names[i], attributeName, size_t(length)))
-                return 0;
-        names[count] = attributeName;
-        nameLengths[count] = length;
+        const qint64 length = q - attributeName;
+        const quint64 bit = quint64(1) << ((static_cast<unsigned char>(*attributeName) + length) & 63);
+        if (taken & bit) {
+            for (int i = 0; i < count; ++i)
+                if (cuts[2 * i] - attributes[2 * i] == length &&
+                    sameBytes(attributes[2 * i], attributeName, size_t(length)))
+                    return 0;
+        }
+        taken |= bit;
+        attributes[2 * count] = attributeName;
+        cuts[2 * count] = q;
         q += 2;
-        values[count] = q;
-        while (q < end && kCleanValueByte[static_cast<unsigned char>(*q)])
+        attributes[2 * count + 1] = q;
+        while (kCleanValueByte[static_cast<unsigned char>(*q)])
             ++q;
-        if (q == end || *q != '"')
+        if (*q != '"')
             return 0;
-        valueEnds[count++] = q++;
+        cuts[2 * count + 1] = q++;
+        ++count;
     }
     // The whole tag is read and well-formed: its names and values are cut in place.
-    const char *attributes[2 * kMost + 1];
-    for (int i = 0; i < count; ++i) {
-        names[i][nameLengths[i]] = 0;
-        *valueEnds[i] = 0;
-        attributes[2 * i] = names[i];
-        attributes[2 * i + 1] = values[i];
-    }
+    for (int i = 0; i < 2 * count; ++i)
+        *cuts[i] = 0;
     attributes[2 * count] = nullptr;
     deliverStart(p + 1, nameEnd - (p + 1), attributes, empty);
     return q + 1 - p;

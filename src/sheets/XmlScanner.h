@@ -64,7 +64,7 @@ private:
     XmlEndHandler m_end = nullptr;
     XmlTextHandler m_text = nullptr;
 
-    std::unique_ptr<char[]> m_buffer;
+    std::unique_ptr<char[]> m_buffer; // m_capacity bytes and a NUL after the filled ones
     qint64 m_capacity = 0;
     qint64 m_position = 0; // the first byte not yet scanned
     qint64 m_filled = 0;   // bytes the buffer holds

@@ -11,6 +11,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <zip.h>
 #include <zlib.h>
 
@@ -201,6 +203,7 @@ struct ZipEntryPrefetch::Shared {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<std::string> pieces; // an empty piece marks the end
+    std::vector<std::string> spare; // pieces read, given back to be filled again
     bool stopped = false;
     std::exception_ptr error;
     std::thread thread;
@@ -214,7 +217,15 @@ struct ZipEntryPrefetch::Shared {
     {
         try {
             for (;;) {
-                std::string piece(size_t(kPiece), '\0');
+                std::string piece;
+                {
+                    std::lock_guard lock(mutex);
+                    if (!spare.empty()) {
+                        piece = std::move(spare.back());
+                        spare.pop_back();
+                    }
+                }
+                piece.resize(size_t(kPiece)); // a piece given back keeps its size: nothing to clear
                 piece.resize(size_t(stream.read(piece.data(), kPiece)));
                 const bool end = piece.empty();
                 std::unique_lock lock(mutex);
@@ -262,8 +273,10 @@ qint64 ZipEntryPrefetch::read(char *buffer, qint64 size)
         s.changed.wait(lock, [&s] { return !s.pieces.empty() || s.error; });
         if (s.pieces.empty())
             std::rethrow_exception(s.error);
-        m_piece = std::move(s.pieces.front());
+        std::string taken = std::exchange(m_piece, std::move(s.pieces.front()));
         s.pieces.pop_front();
+        if (taken.size() == size_t(Shared::kPiece) && s.spare.size() < Shared::kPiecesAhead)
+            s.spare.push_back(std::move(taken));
         lock.unlock();
         s.changed.notify_all();
         m_position = 0;

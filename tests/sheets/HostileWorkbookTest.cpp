@@ -418,3 +418,33 @@ TEST_F(HostileWorkbook, CellsBeyondTheColumnLimitAreRefused)
                                      u"（第 \\d+ 行 XFD 列远在列名之外，表格的内容不应超过 BN 列）$"_s);
     EXPECT_TRUE(refusal.match(error).hasMatch()) << error.toStdString();
 }
+
+TEST_F(HostileWorkbook, ACellGoesToTheColumnItsReferenceNamesOrElseNextToTheOneBefore)
+{
+    // Each row: a cell in A, then one whose reference is given; a reference that names no cell
+    // puts it in the column after A.
+    const struct {
+        const char *reference;
+        int column; // 0-based
+    } cases[] = {
+        {"C7", 2},        {"AB7", 27},      {"XFD7", 16383},  {"c7", 2},     {"$C$7", 2},     {"C07", 2},
+        {"C1048576", 2},  {"C1048577", 1},  {"C0", 1},        {"XFE7", 1},   {"AAAA7", 1},    {"C", 1},
+        {"7", 1},         {"C7x", 1},       {"C7 ", 1},       {"", 1},       {"C9999999", 1}, {"C-7", 1},
+    };
+    std::string rows;
+    int row = 0;
+    for (const auto &c : cases) {
+        const std::string r = std::to_string(++row);
+        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>1</v></c><c r=\"" + c.reference + "\"><v>2</v></c></row>";
+    }
+    const QString path = file(u"references.xlsx"_s);
+    writeRawWorkbook(path, Sheet, sheetXml(rows));
+    QMap<int, QVector<CellValue>> cells;
+    ASSERT_EQ(readError(path, &cells), "");
+    row = 0;
+    for (const auto &c : cases) {
+        const QVector<CellValue> read = cells.value(++row);
+        ASSERT_EQ(read.size(), c.column + 1) << c.reference;
+        EXPECT_EQ(read[c.column].number, 2) << c.reference;
+    }
+}
