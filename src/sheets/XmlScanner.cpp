@@ -136,6 +136,31 @@ bool isXmlCharacter(quint32 c)
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// Characters beyond ASCII a name may start with, and those it may hold further on (XML 1.0,
+// fifth edition). Letters of every script are in; signs such as "×", blanks such as U+3000 and
+// combining marks at the start are not.
+bool isNameStart(quint32 c)
+{
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameInside(quint32 c)
+{
+    return isNameStart(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The character of a well-formed UTF-8 sequence of `length` bytes.
+quint32 codePoint(const unsigned char *p, int length)
+{
+    quint32 c = p[0] & (0xFFu >> (length + 1));
+    for (int i = 1; i < length; ++i)
+        c = (c << 6) | (p[i] & 0x3Fu);
+    return c;
+}
+
 char *appendUtf8(char *out, quint32 c)
 {
     if (c < 0x80) {
@@ -459,6 +484,29 @@ void XmlScanner::checkCharacters(const char *p, const char *end)
     }
 }
 
+// Checks the characters of a name beyond ASCII: UTF-8, and such as a name may hold. Its
+// ASCII bytes were judged when it was found.
+void XmlScanner::checkName(const char *p, const char *end)
+{
+    for (const char *first = p; p < end;) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        const int length = sequenceLength(reinterpret_cast<const unsigned char *>(p),
+                                          reinterpret_cast<const unsigned char *>(end));
+        if (length == 0)
+            malformed(p, u"有不是 UTF-8 的字节"_s);
+        const quint32 character = codePoint(reinterpret_cast<const unsigned char *>(p), length);
+        if (!(p == first ? isNameStart(character) : isNameInside(character)))
+            malformed(p, u"名称“%1”中有不能用在名称里的字符（U+%2）"_s.arg(
+                             QString::fromUtf8(first, end - first),
+                             QString::number(character, 16).toUpper().rightJustified(4, u'0')));
+        p += length;
+    }
+}
+
 // The end of the name at p; nullptr when p holds no name, `end` when the buffer ends first.
 inline const char *XmlScanner::name(const char *p, const char *end) const
 {
@@ -596,9 +644,9 @@ qint64 XmlScanner::startTag(char *p, char *end)
     // The whole tag is in the buffer: check it, then cut its names and values in place.
     char *base = m_buffer.get();
     if (!asciiNames) {
-        checkCharacters(p + 1, nameEnd);
+        checkName(p + 1, nameEnd);
         for (const Span &s : m_spans)
-            checkCharacters(base + s.name, base + s.nameEnd);
+            checkName(base + s.name, base + s.nameEnd);
     }
     for (size_t i = 0; i < m_spans.size(); ++i)
         for (size_t j = 0; j < i; ++j)
@@ -750,6 +798,7 @@ qint64 XmlScanner::processingInstruction(char *p, char *end)
     if (close != targetEnd && !isSpace(*targetEnd))
         malformed(targetEnd, u"处理指令的名称后缺少空白"_s);
     checkCharacters(p + 2, close);
+    checkName(p + 2, targetEnd);
     const std::string_view target(p + 2, size_t(targetEnd - p - 2));
     const bool reserved = target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' &&
                           (target[2] | 0x20) == 'l';

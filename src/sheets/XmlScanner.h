@@ -108,6 +108,8 @@ private:
     char *decode(char *p, char *end, bool attribute);
     // Checks that the bytes are characters XML may carry, in UTF-8.
     void checkCharacters(const char *p, const char *end);
+    // Checks a name with bytes beyond ASCII: UTF-8, and only characters a name may hold.
+    void checkName(const char *p, const char *end);
     const char *name(const char *p, const char *end) const;
 };
 

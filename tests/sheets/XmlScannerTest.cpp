@@ -112,6 +112,9 @@ TEST(XmlScanner, DeliversElementsAttributesAndTextsWherevertheBytesAreCut)
          "<c  r=\"A1\"/><c r=\"A1\" /><c r='A1'/><\xE4\xB8\xAD r=\"\xE4\xB8\xAD\"/></s>",
          "<s><t xml:space=preserve>[ a ]</t><x:c a-b.c= d=& e=it's></x:c>"
          "<c a=1 b=2 c=3 d=4 e=5 f=6 g=7 h=8 i=9></c><c r=A1></c><c r=A1></c><c r=A1></c><中 r=中></中></s>"},
+        // Names in other scripts: letters anywhere, a middle dot and combining marks after the first.
+        {"<\xC3\xA9t\xC3\xA9 \xD1\x8F\xC2\xB7\xCC\x81=\"1\"><\xF0\x9F\x98\x80/><?\xE6\x96\x87 x?></\xC3\xA9t\xC3\xA9>",
+         "<été я·\xCC\x81=1><😀></😀></été>"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(scanAnyhow(c.document), c.trace) << c.document;
@@ -170,6 +173,13 @@ TEST(XmlScanner, RefusesWhatIsNoWellFormedXml)
         "<s><c r=\"A1\" s=\"1\"></d></s>",            // mismatched
         "<s><c r=\"A1\" s=\"1\" / ></s>",             // a blank inside "/>"
         "<s><c r=\"A1\"\x01/></s>",                    // a control character in a tag
+        // Characters beyond ASCII that are no part of a name: signs, blanks, marks at the start.
+        "<a\xC3\x97" "b/>",                         // U+00D7
+        "<s><c \xC2\xA0=\"1\"/></s>",                // U+00A0 as an attribute name
+        "<s><c r\xE3\x80\x80=\"1\"/></s>",           // U+3000 inside one
+        "<\xCC\x81" "a/>",                          // a combining mark first
+        "<\xC2\xB7" "a/>",                          // U+00B7 first
+        "<a><?p\xC3\xB7 x?></a>",                    // U+00F7 in a target
     };
     for (const char *document : malformed) {
         const std::string trace = scanAnyhow(document);
