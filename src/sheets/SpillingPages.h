@@ -30,6 +30,9 @@ public:
     char *last() { return m_pages.back().get(); }
     // The bytes of a page, or nullptr for a page left behind in the file (see read()).
     const char *page(size_t index) const;
+    // The bytes of a page still in memory (one of the first, or the one being filled), or
+    // nullptr; nothing is read back.
+    const char *inMemory(size_t index) const { return index < m_pages.size() ? m_pages[index].get() : nullptr; }
     // Bytes of a page wherever it is, for one left behind.
     void read(size_t index, qint64 offset, char *out, qint64 size) const;
 

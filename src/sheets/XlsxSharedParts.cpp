@@ -308,6 +308,23 @@ quint64 SharedStrings::item(qsizetype index) const
     return item;
 }
 
+void SharedStrings::prefetchPlace(qsizetype index) const
+{
+    if (const char *bytes = m_items.inMemory(size_t(index) >> kItemPageBits))
+        __builtin_prefetch(bytes + (size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * sizeof(quint64));
+}
+
+void SharedStrings::prefetchText(qsizetype index) const
+{
+    const char *items = m_items.inMemory(size_t(index) >> kItemPageBits);
+    if (!items)
+        return;
+    quint64 place = 0;
+    std::memcpy(&place, items + (size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * sizeof(quint64), sizeof place);
+    if (const char *bytes = m_blocks.inMemory(size_t(place >> (kLengthBits + kBlockBits))))
+        __builtin_prefetch(bytes + ((place >> kLengthBits) & ((quint64(1) << kBlockBits) - 1)));
+}
+
 QString SharedStrings::at(qsizetype index) const
 {
     std::string scratch;
@@ -418,6 +435,33 @@ std::optional<std::string_view> SharedStringsAhead::utf8At(qsizetype index, std:
     if (index < 0 || index >= m_shared->strings.size())
         return std::nullopt;
     return m_shared->strings.utf8At(index, scratch);
+}
+
+bool SharedStringsAhead::readWhole()
+{
+    if (!m_complete) {
+        std::lock_guard lock(m_shared->mutex);
+        m_complete = m_shared->done && !m_shared->error;
+    }
+    return m_complete;
+}
+
+qsizetype SharedStringsAhead::size() const
+{
+    Q_ASSERT(m_complete);
+    return m_shared->strings.size();
+}
+
+void SharedStringsAhead::prefetchPlace(qsizetype index) const
+{
+    Q_ASSERT(m_complete);
+    m_shared->strings.prefetchPlace(index);
+}
+
+void SharedStringsAhead::prefetchText(qsizetype index) const
+{
+    Q_ASSERT(m_complete);
+    m_shared->strings.prefetchText(index);
 }
 
 void SharedStringsAhead::finish()

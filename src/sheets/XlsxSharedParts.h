@@ -44,6 +44,12 @@ public:
     // UTF-16 units once decoded.
     qsizetype append(std::string_view utf8);
 
+    // Asks the processor to bring near where string `index` lies, and then, some time later,
+    // its bytes, where they are in memory: a sheet asks for strings all over the table, and
+    // the strings of a row fetched together wait for memory once rather than one by one.
+    void prefetchPlace(qsizetype index) const;
+    void prefetchText(qsizetype index) const;
+
 private:
     // The bytes fill blocks of a fixed size, a string never split between two, so that the
     // table grows without copying what it holds (a growing buffer of one piece would, for a
@@ -87,6 +93,12 @@ public:
     std::optional<std::string_view> utf8At(qsizetype index, std::string &scratch);
     // Waits until the whole table is read; throws what stopped it.
     void finish();
+    // Whether the table is read whole, without error, without waiting. From then on every
+    // string below size() is there, taken without the lock, and may be prefetched.
+    bool readWhole();
+    qsizetype size() const;
+    void prefetchPlace(qsizetype index) const;
+    void prefetchText(qsizetype index) const;
 
     struct Shared; // what the reading thread and the sheet's share
 

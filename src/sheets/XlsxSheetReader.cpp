@@ -118,6 +118,15 @@ private:
     int m_style = 0;
     bool m_hasValue = false;
     std::string m_value;
+    // The shared strings of the row, once the table is read whole: copied into it at its end,
+    // fetched from memory together (see SharedStrings::prefetchText()).
+    struct PendingText {
+        int column; // 0-based
+        qsizetype index;
+    };
+    std::vector<PendingText> m_pending;
+    std::vector<size_t> m_pendingInRow; // by column: the row (m_rowCount) whose pending text it has
+    size_t m_rowCount = 0;
 
     // Parses the next chunk; an error raised inside a handler wins over the scanner's own report.
     bool feed()
@@ -262,6 +271,8 @@ private:
                 damaged(u"行号顺序不对"_s);
             m_column = 0;
             m_cells->clear();
+            m_pending.clear();
+            ++m_rowCount;
         } else if (is(name, "sheetData")) {
             m_inSheetData = true;
             m_stream->suspend(); // the rows are read one by one into their callers' cells
@@ -291,6 +302,7 @@ private:
             return;
         }
         if (m_inRow && is(name, "row")) {
+            takePendingTexts();
             m_inRow = false;
             m_lastRow = m_row;
             m_rowDone = true;
@@ -383,6 +395,35 @@ private:
         return true;
     }
 
+    void keepPendingText(int column, qsizetype index)
+    {
+        if (m_pendingInRow.empty())
+            m_pendingInRow.resize(size_t(kMaxColumns));
+        m_pendingInRow[size_t(column)] = m_rowCount;
+        m_pending.push_back({column, index});
+        m_strings->prefetchPlace(index);
+    }
+
+    void dropPendingText(int column)
+    {
+        m_pendingInRow[size_t(column)] = 0;
+        std::erase_if(m_pending, [column](const PendingText &p) { return p.column == column; });
+    }
+
+    void takePendingTexts()
+    {
+        if (m_pending.empty())
+            return;
+        for (const PendingText &p : m_pending)
+            m_strings->prefetchText(p.index);
+        for (const PendingText &p : m_pending) {
+            const std::optional<std::string_view> text = m_strings->utf8At(p.index, m_scratch);
+            Q_ASSERT(text);
+            m_cells->setText(p.column, *text);
+        }
+        m_pending.clear();
+    }
+
     void storeCell()
     {
         if (m_column < 1 || m_column > kMaxColumns)
@@ -398,10 +439,17 @@ private:
         const int i = m_column - 1;
         if (row.size() < m_column)
             row.resize(m_column);
+        if (size_t(i) < m_pendingInRow.size() && m_pendingInRow[size_t(i)] == m_rowCount)
+            dropPendingText(i); // a later cell of the same column wins
         if (m_kind == CellKind::Shared) {
             qsizetype index = -1;
+            const bool numbered = parseIndex(index) && m_strings;
+            if (numbered && m_strings->readWhole() && index < m_strings->size()) {
+                keepPendingText(i, index);
+                return;
+            }
             std::optional<std::string_view> text;
-            if (parseIndex(index) && m_strings)
+            if (numbered)
                 text = m_strings->utf8At(index, m_scratch);
             if (!text)
                 damaged(u"%1 列的共享字符串编号“%2”不对"_s.arg(QString::fromStdString(columnLetters(m_column)),

@@ -448,3 +448,59 @@ TEST_F(HostileWorkbook, ACellGoesToTheColumnItsReferenceNamesOrElseNextToTheOneB
         EXPECT_EQ(read[c.column].number, 2) << c.reference;
     }
 }
+
+TEST_F(HostileWorkbook, TheLastCellOfAColumnWinsWhateverItHolds)
+{
+    // Shared strings, numbers and inline texts given twice for column B of a row; the second
+    // cell counts unless it has no value. Read once as it comes and once with the table read
+    // whole before the first row, when the row's shared strings are taken in at its end.
+    const struct {
+        const char *cells;
+        const char *text; // nullptr: the number 7
+    } cases[] = {
+        {"<c r=\"B@\" t=\"s\"><v>0</v></c><c r=\"B@\"><v>7</v></c>", nullptr},
+        {"<c r=\"B@\"><v>7</v></c><c r=\"B@\" t=\"s\"><v>1</v></c>", "一"},
+        {"<c r=\"B@\" t=\"s\"><v>0</v></c><c r=\"B@\" t=\"s\"><v>1</v></c>", "一"},
+        {"<c r=\"B@\" t=\"s\"><v>0</v></c><c r=\"B@\" t=\"inlineStr\"><is><t>乙</t></is></c>", "乙"},
+        {"<c r=\"B@\" t=\"s\"><v>1</v></c><c r=\"B@\" t=\"s\"/>", "一"},
+        {"<c r=\"B@\" t=\"s\"><v>1</v></c><c r=\"C@\" t=\"s\"><v>0</v></c><c r=\"B@\"><v>7</v></c>", nullptr},
+        {"<c r=\"B@\"><v>7</v></c>", nullptr}, // after a row of shared strings, none of them
+    };
+    std::string rows;
+    int row = 0;
+    for (const auto &c : cases) {
+        std::string cells = c.cells;
+        const std::string r = std::to_string(++row);
+        for (size_t at; (at = cells.find('@')) != std::string::npos;)
+            cells.replace(at, 1, r);
+        rows += "<row r=\"" + r + "\">" + cells + "</row>";
+    }
+    const QString path = file(u"twice.xlsx"_s);
+    writeRawWorkbook(path, Sheet, sheetXml(rows),
+                     {{"xl/sharedStrings.xml", sharedStrings("<si><t>零</t></si><si><t>一</t></si>")}});
+    for (const bool tableFirst : {false, true}) {
+        SCOPED_TRACE(tableFirst ? "table read first" : "as it comes");
+        auto reader = SheetReader::open(path, Sheet);
+        if (tableFirst)
+            reader->checkParts();
+        QVector<CellValue> cells;
+        row = 0;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.cells);
+            ASSERT_TRUE(reader->nextRow(cells));
+            ASSERT_EQ(reader->rowNumber(), ++row);
+            ASSERT_GE(cells.size(), 2);
+            if (c.text) {
+                EXPECT_EQ(cells[1].type, CellValue::Type::Text);
+                EXPECT_EQ(cells[1].text, QString::fromUtf8(c.text));
+            } else {
+                EXPECT_EQ(cells[1].type, CellValue::Type::Number);
+                EXPECT_EQ(cells[1].number, 7);
+            }
+            if (row == 6) {
+                EXPECT_EQ(cells.value(2).text, u"零"_s);
+            }
+        }
+        EXPECT_FALSE(reader->nextRow(cells));
+    }
+}
