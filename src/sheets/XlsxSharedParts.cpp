@@ -299,7 +299,7 @@ void SharedStrings::appendItem(quint64 item)
 quint64 SharedStrings::item(qsizetype index) const
 {
     const size_t page = size_t(index) >> kItemPageBits;
-    const qint64 offset = qint64(size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * qint64(sizeof(quint64));
+    const qint64 offset = itemOffset(index);
     quint64 item = 0;
     if (const char *bytes = m_items.page(page))
         std::memcpy(&item, bytes + offset, sizeof item);
@@ -310,8 +310,8 @@ quint64 SharedStrings::item(qsizetype index) const
 
 void SharedStrings::prefetchPlace(qsizetype index) const
 {
-    if (const char *bytes = m_items.inMemory(size_t(index) >> kItemPageBits))
-        __builtin_prefetch(bytes + (size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * sizeof(quint64));
+    if (const char *items = m_items.inMemory(size_t(index) >> kItemPageBits))
+        __builtin_prefetch(items + itemOffset(index));
 }
 
 void SharedStrings::prefetchText(qsizetype index) const
@@ -319,10 +319,11 @@ void SharedStrings::prefetchText(qsizetype index) const
     const char *items = m_items.inMemory(size_t(index) >> kItemPageBits);
     if (!items)
         return;
-    quint64 place = 0;
-    std::memcpy(&place, items + (size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * sizeof(quint64), sizeof place);
-    if (const char *bytes = m_blocks.inMemory(size_t(place >> (kLengthBits + kBlockBits))))
-        __builtin_prefetch(bytes + ((place >> kLengthBits) & ((quint64(1) << kBlockBits) - 1)));
+    quint64 item = 0;
+    std::memcpy(&item, items + itemOffset(index), sizeof item);
+    const Place place = placeOf(item);
+    if (const char *bytes = m_blocks.inMemory(place.block))
+        __builtin_prefetch(bytes + place.offset);
 }
 
 QString SharedStrings::at(qsizetype index) const
@@ -340,14 +341,11 @@ std::string_view SharedStrings::utf8At(qsizetype index, std::string &scratch) co
         if (found != m_decoded.end() && found->first == index)
             return found->second;
     }
-    const quint64 place = item(index);
-    const quint64 length = place & ((quint64(1) << kLengthBits) - 1);
-    const size_t block = size_t(place >> (kLengthBits + kBlockBits));
-    const qint64 offset = qint64((place >> kLengthBits) & ((quint64(1) << kBlockBits) - 1));
-    if (const char *bytes = m_blocks.page(block))
-        return {bytes + offset, size_t(length)};
-    scratch.resize(size_t(length));
-    m_blocks.read(block, offset, scratch.data(), qint64(length));
+    const Place place = placeOf(item(index));
+    if (const char *bytes = m_blocks.page(place.block))
+        return {bytes + place.offset, size_t(place.length)};
+    scratch.resize(size_t(place.length));
+    m_blocks.read(place.block, place.offset, scratch.data(), qint64(place.length));
     return scratch;
 }
 
@@ -437,31 +435,13 @@ std::optional<std::string_view> SharedStringsAhead::utf8At(qsizetype index, std:
     return m_shared->strings.utf8At(index, scratch);
 }
 
-bool SharedStringsAhead::readWhole()
+const SharedStrings *SharedStringsAhead::whole()
 {
     if (!m_complete) {
         std::lock_guard lock(m_shared->mutex);
         m_complete = m_shared->done && !m_shared->error;
     }
-    return m_complete;
-}
-
-qsizetype SharedStringsAhead::size() const
-{
-    Q_ASSERT(m_complete);
-    return m_shared->strings.size();
-}
-
-void SharedStringsAhead::prefetchPlace(qsizetype index) const
-{
-    Q_ASSERT(m_complete);
-    m_shared->strings.prefetchPlace(index);
-}
-
-void SharedStringsAhead::prefetchText(qsizetype index) const
-{
-    Q_ASSERT(m_complete);
-    m_shared->strings.prefetchText(index);
+    return m_complete ? &m_shared->strings : nullptr;
 }
 
 void SharedStringsAhead::finish()

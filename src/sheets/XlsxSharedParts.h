@@ -66,6 +66,23 @@ private:
 
     void appendItem(quint64 item);
     quint64 item(qsizetype index) const;
+    // Where item `index` lies in its page.
+    static qint64 itemOffset(qsizetype index)
+    {
+        return qint64(size_t(index) & ((size_t(1) << kItemPageBits) - 1)) * qint64(sizeof(quint64));
+    }
+    // A string's place as an item holds it.
+    struct Place {
+        size_t block;
+        qint64 offset;
+        quint64 length;
+    };
+    static Place placeOf(quint64 item)
+    {
+        return {size_t(item >> (kLengthBits + kBlockBits)),
+                qint64((item >> kLengthBits) & ((quint64(1) << kBlockBits) - 1)),
+                item & ((quint64(1) << kLengthBits) - 1)};
+    }
 };
 
 // The shared strings of a workbook, read on a thread of their own while the sheet that uses
@@ -93,12 +110,9 @@ public:
     std::optional<std::string_view> utf8At(qsizetype index, std::string &scratch);
     // Waits until the whole table is read; throws what stopped it.
     void finish();
-    // Whether the table is read whole, without error, without waiting. From then on every
-    // string below size() is there, taken without the lock, and may be prefetched.
-    bool readWhole();
-    qsizetype size() const;
-    void prefetchPlace(qsizetype index) const;
-    void prefetchText(qsizetype index) const;
+    // The table once it is read whole without error, or nullptr while it is still being read
+    // (or stopped); never waits. From then on it no longer changes and is used without the lock.
+    const SharedStrings *whole();
 
     struct Shared; // what the reading thread and the sheet's share
 

@@ -395,13 +395,13 @@ private:
         return true;
     }
 
-    void keepPendingText(int column, qsizetype index)
+    void keepPendingText(const SharedStrings &table, int column, qsizetype index)
     {
         if (m_pendingInRow.empty())
             m_pendingInRow.resize(size_t(kMaxColumns));
         m_pendingInRow[size_t(column)] = m_rowCount;
         m_pending.push_back({column, index});
-        m_strings->prefetchPlace(index);
+        table.prefetchPlace(index);
     }
 
     void dropPendingText(int column)
@@ -414,13 +414,11 @@ private:
     {
         if (m_pending.empty())
             return;
+        const SharedStrings *table = m_strings->whole(); // pending texts exist only once it is
         for (const PendingText &p : m_pending)
-            m_strings->prefetchText(p.index);
-        for (const PendingText &p : m_pending) {
-            const std::optional<std::string_view> text = m_strings->utf8At(p.index, m_scratch);
-            Q_ASSERT(text);
-            m_cells->setText(p.column, *text);
-        }
+            table->prefetchText(p.index);
+        for (const PendingText &p : m_pending)
+            m_cells->setText(p.column, table->utf8At(p.index, m_scratch));
         m_pending.clear();
     }
 
@@ -444,8 +442,8 @@ private:
         if (m_kind == CellKind::Shared) {
             qsizetype index = -1;
             const bool numbered = parseIndex(index) && m_strings;
-            if (numbered && m_strings->readWhole() && index < m_strings->size()) {
-                keepPendingText(i, index);
+            if (const SharedStrings *table = numbered ? m_strings->whole() : nullptr; table && index < table->size()) {
+                keepPendingText(*table, i, index);
                 return;
             }
             std::optional<std::string_view> text;
