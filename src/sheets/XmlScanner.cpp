@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 namespace granwise::sheets {
 
@@ -648,13 +650,9 @@ qint64 XmlScanner::startTag(char *p, char *end)
         for (const Span &s : m_spans)
             checkName(base + s.name, base + s.nameEnd);
     }
-    for (size_t i = 0; i < m_spans.size(); ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (m_spans[i].nameEnd - m_spans[i].name == m_spans[j].nameEnd - m_spans[j].name &&
-                sameBytes(base + m_spans[i].name, base + m_spans[j].name,
-                          size_t(m_spans[i].nameEnd - m_spans[i].name)))
-                malformed(base + m_spans[i].name, u"属性“%1”出现了两次"_s.arg(QString::fromUtf8(
-                                                      base + m_spans[i].name, m_spans[i].nameEnd - m_spans[i].name)));
+    if (const Span *doubled = firstDoubledAttribute())
+        malformed(base + doubled->name,
+                  u"属性“%1”出现了两次"_s.arg(QString::fromUtf8(base + doubled->name, doubled->nameEnd - doubled->name)));
     if (m_openStart.empty()) {
         if (m_rootSeen)
             malformed(p, u"根元素之后不能再有元素"_s);
@@ -744,6 +742,31 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
     attributes[2 * count] = nullptr;
     deliverStart(p + 1, nameEnd - (p + 1), attributes, empty);
     return q + 1 - p;
+}
+
+// The first attribute of the tag (in m_spans) whose name an earlier one has, or null. A few
+// are compared pair by pair; a tag of thousands of attributes (the markup may take megabytes)
+// is checked through a set, so it costs no more than its bytes.
+const XmlScanner::Span *XmlScanner::firstDoubledAttribute() const
+{
+    const char *base = m_buffer.get();
+    const auto nameOf = [base](const Span &s) { return std::string_view(base + s.name, size_t(s.nameEnd - s.name)); };
+    constexpr size_t kComparedInPairs = 16;
+    if (m_spans.size() <= kComparedInPairs) {
+        for (size_t i = 0; i < m_spans.size(); ++i)
+            for (size_t j = 0; j < i; ++j)
+                if (m_spans[i].nameEnd - m_spans[i].name == m_spans[j].nameEnd - m_spans[j].name &&
+                    sameBytes(base + m_spans[i].name, base + m_spans[j].name,
+                              size_t(m_spans[i].nameEnd - m_spans[i].name)))
+                    return &m_spans[i];
+        return nullptr;
+    }
+    std::unordered_set<std::string_view> names;
+    names.reserve(m_spans.size());
+    for (const Span &s : m_spans)
+        if (!names.insert(nameOf(s)).second)
+            return &s;
+    return nullptr;
 }
 
 qint64 XmlScanner::endTag(char *p, char *end)

@@ -98,6 +98,7 @@ private:
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is
     // empty, "<x/>") and hands it to the handlers.
     void deliverStart(char *name, qint64 nameLength, const char **attributes, bool empty);
+    const Span *firstDoubledAttribute() const;
     qint64 endTag(char *p, char *end);
     qint64 comment(char *p, char *end);
     qint64 processingInstruction(char *p, char *end);

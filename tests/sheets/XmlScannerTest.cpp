@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace granwise::sheets;
 
@@ -193,6 +194,74 @@ TEST(XmlScanner, LongMarkupIsRefusedButLongTextIsNeverHeld)
     EXPECT_EQ(scan(longTag, 256, 1024), "!long");
     const std::string longText = "<a>" + std::string(5000, 'y') + "&amp;</a>";
     EXPECT_EQ(scan(longText, 256, 1024), "<a>[" + std::string(5000, 'y') + "&]</a>");
+}
+
+// A tag may carry as many attributes as its markup holds (megabytes): those written twice are
+// found among thousands as among three, and the first name written again is the one reported.
+TEST(XmlScanner, AnAttributeWrittenTwiceIsFoundHoweverManyTheTagHas)
+{
+    const auto tag = [](const std::vector<std::string> &names) {
+        std::string document = "<a";
+        for (const std::string &name : names)
+            document += " " + name + "=\"1\"";
+        return document + "/>";
+    };
+    const auto numbered = [](int count) {
+        std::vector<std::string> names;
+        for (int i = 0; i < count; ++i)
+            names.push_back("n" + std::to_string(i));
+        return names;
+    };
+    const auto with = [](std::vector<std::string> names, const std::vector<std::string> &more) {
+        names.insert(names.end(), more.begin(), more.end());
+        return names;
+    };
+    const struct {
+        const char *what;
+        std::vector<std::string> names;
+        std::string doubled; // empty: accepted
+    } cases[] = {
+        {"three, none twice", {"r", "s", "t"}, ""},
+        {"three, the last twice", {"r", "s", "r"}, "r"},
+        {"two written twice, the later first again", {"p", "q", "r", "q", "p"}, "q"},
+        {"200 000, none twice", numbered(200000), ""},
+        {"200 000, the first again at the end", with(numbered(200000), {"n0"}), "n0"},
+        {"40, two written twice", with(numbered(40), {"n39", "n2"}), "n39"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string document = tag(c.names);
+        XmlScanner scanner(
+            [&, at = size_t(0)](char *buffer, qint64 size) mutable {
+                const size_t n = std::min(size_t(size), document.size() - at);
+                std::memcpy(buffer, document.data() + at, n);
+                at += n;
+                return qint64(n);
+            },
+            qint64(64) << 20);
+        size_t attributes = 0;
+        scanner.setHandlers(
+            &attributes,
+            [](void *self, const char *, const char **atts) {
+                for (int i = 0; atts[i]; i += 2)
+                    ++*static_cast<size_t *>(self);
+            },
+            nullptr, nullptr);
+        QString refusal;
+        try {
+            while (scanner.feed()) {
+            }
+        } catch (const XmlScanner::Malformed &malformed) {
+            refusal = malformed.reason;
+        }
+        if (c.doubled.empty()) {
+            EXPECT_EQ(refusal, QString());
+            EXPECT_EQ(attributes, c.names.size());
+        } else {
+            EXPECT_EQ(refusal, QString::fromUtf8("属性“") + QString::fromStdString(c.doubled) +
+                                   QString::fromUtf8("”出现了两次"));
+        }
+    }
 }
 
 TEST(XmlScanner, ASuspendedScanGoesOnWhereItStopped)
