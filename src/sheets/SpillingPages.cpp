@@ -1,6 +1,7 @@
 #include "SpillingPages.h"
 
 #include "store/Error.h"
+#include "store/SystemErrorText.h"
 
 #include <QDir>
 #include <algorithm>
@@ -42,7 +43,7 @@ void SpillingPages::spill(size_t index)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(u"无法写入临时文件：%1"_s.arg(QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC))));
+            throw Error(u"无法写入临时文件：%1"_s.arg(systemErrorText(n < 0 ? errno : ENOSPC)));
         done += n;
     }
     m_pages[index].reset();
@@ -57,7 +58,7 @@ void SpillingPages::readFromFile(qint64 offset, char *out, qint64 size) const
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            throw Error(u"无法读取临时文件：%1"_s.arg(n < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+            throw Error(u"无法读取临时文件：%1"_s.arg(n < 0 ? systemErrorText(errno)
                                                               : u"文件比写入的短"_s));
         done += n;
     }

@@ -3,6 +3,7 @@
 #include "ReadLimits.h"
 #include "ZipInflate.h"
 #include "store/Error.h"
+#include "store/SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,13 +37,72 @@ constexpr qint64 kPackedPiece = 64 * 1024;
 // (all of it in zlib's sliding of its hash chains; measured, the cause not found).
 constexpr qint64 kOwnInflateFrom = qint64(1) << 20;
 
-QString openErrorText(int code)
+// What went wrong, in Chinese: libzip's own texts are English. `systemError` is the errno of
+// the errors libzip has from the system, zlib's code for an unpacking error, else unused.
+QString zipErrorText(int zipError, int systemError)
 {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
+    const auto withSystemError = [systemError](const QString &text) {
+        return systemError != 0 ? text + u"："_s + systemErrorText(systemError) : text;
+    };
+    switch (zipError) {
+    case ZIP_ER_MULTIDISK:
+        return u"分卷压缩包，不能读取"_s;
+    case ZIP_ER_RENAME:
+        return withSystemError(u"临时文件改名失败"_s);
+    case ZIP_ER_CLOSE:
+        return withSystemError(u"关闭文件失败"_s);
+    case ZIP_ER_SEEK:
+        return withSystemError(u"文件定位失败"_s);
+    case ZIP_ER_READ:
+        return withSystemError(u"读取失败"_s);
+    case ZIP_ER_WRITE:
+        return withSystemError(u"写入失败"_s);
+    case ZIP_ER_CRC:
+        return u"校验和不符，数据已损坏"_s;
+    case ZIP_ER_NOENT:
+        return u"文件不存在"_s;
+    case ZIP_ER_EXISTS:
+        return u"文件已存在"_s;
+    case ZIP_ER_OPEN:
+        return withSystemError(u"文件打不开"_s);
+    case ZIP_ER_TMPOPEN:
+        return withSystemError(u"临时文件无法建立"_s);
+    case ZIP_ER_ZLIB:
+        if (systemError == Z_MEM_ERROR)
+            return u"解压时内存不足"_s;
+        return u"压缩数据有误，无法解压"_s;
+    case ZIP_ER_MEMORY:
+        return u"内存不足"_s;
+    case ZIP_ER_COMPNOTSUPP:
+        return u"使用了不支持的压缩方法"_s;
+    case ZIP_ER_EOF:
+        return u"文件意外结束"_s;
+    case ZIP_ER_NOZIP:
+        return u"不是压缩包"_s;
+    case ZIP_ER_INCONS:
+        return u"压缩包的目录与内容不一致"_s;
+    case ZIP_ER_REMOVE:
+        return withSystemError(u"文件无法删除"_s);
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return u"部件已加密，无法读取"_s;
+    case ZIP_ER_RDONLY:
+        return u"文件只能读不能写"_s;
+    case ZIP_ER_TELL:
+        return withSystemError(u"读取位置出错"_s);
+    case ZIP_ER_COMPRESSED_DATA:
+        return u"压缩数据无效"_s;
+    case ZIP_ER_CANCELLED:
+        return u"操作已取消"_s;
+    default:
+        return u"压缩包错误 %1"_s.arg(zipError);
+    }
+}
+
+QString zipErrorText(zip_error_t *error)
+{
+    return zipErrorText(zip_error_code_zip(error), zip_error_code_system(error));
 }
 
 QString entryName(const std::string &entry)
@@ -56,8 +116,8 @@ zip_t *openArchive(const QString &path, int flags)
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!archive) {
         if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
-            throw Error(u"工作簿打不开：%1（%2）"_s.arg(path, openErrorText(code)));
-        throw Error(u"工作簿已损坏或不是 Excel 工作簿：%1（%2）"_s.arg(path, openErrorText(code)));
+            throw Error(u"工作簿打不开：%1（%2）"_s.arg(path, zipErrorText(code, 0)));
+        throw Error(u"工作簿已损坏或不是 Excel 工作簿：%1（%2）"_s.arg(path, zipErrorText(code, 0)));
     }
     return archive;
 }
@@ -81,7 +141,7 @@ ZipReader::~ZipReader()
 
 void ZipReader::fail(const QString &what) const
 {
-    throw Error(u"工作簿已损坏：%1（%2：%3）"_s.arg(m_path, what, QString::fromLocal8Bit(zip_strerror(m_zip))));
+    throw Error(u"工作簿已损坏：%1（%2：%3）"_s.arg(m_path, what, zipErrorText(zip_get_error(m_zip))));
 }
 
 bool ZipReader::contains(const std::string &entry) const
@@ -137,14 +197,9 @@ void ZipEntryStream::refuseTooLarge() const
 
 void ZipEntryStream::damaged(int libzipError, int systemError) const
 {
-    // In libzip's words, as when libzip unpacks the entry itself.
-    zip_error_t error;
-    zip_error_init(&error);
-    error.zip_err = libzipError;
-    error.sys_err = systemError;
-    const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    throw Error(u"工作簿已损坏：%1（%2：%3）"_s.arg(m_archive.path(), entryName(m_entry), reason));
+    // As when libzip unpacks the entry itself.
+    throw Error(u"工作簿已损坏：%1（%2：%3）"_s.arg(m_archive.path(), entryName(m_entry),
+                                                  zipErrorText(libzipError, systemError)));
 }
 
 // What libzip gives of the entry (its raw data when m_inflate unpacks it).
@@ -153,7 +208,7 @@ qint64 ZipEntryStream::readFile(char *buffer, qint64 size)
     const zip_int64_t n = zip_fread(m_file, buffer, zip_uint64_t(size));
     if (n < 0)
         throw Error(u"工作簿已损坏：%1（%2：%3）"_s.arg(m_archive.path(), entryName(m_entry),
-                                                      QString::fromLocal8Bit(zip_file_strerror(m_file))));
+                                                      zipErrorText(zip_file_get_error(m_file))));
     return n;
 }
 
@@ -382,7 +437,7 @@ ZipEdit::~ZipEdit()
 
 void ZipEdit::fail(const QString &what)
 {
-    const QString reason = QString::fromLocal8Bit(zip_strerror(m_zip));
+    const QString reason = zipErrorText(zip_get_error(m_zip));
     throw Error(u"工作簿无法保存：%1（%2：%3）"_s.arg(m_path, what, reason));
 }
 

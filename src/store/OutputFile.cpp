@@ -1,6 +1,7 @@
 #include "OutputFile.h"
 
 #include "Error.h"
+#include "SystemErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,9 +78,9 @@ void OutputFile::commit()
     if (!QFileInfo(m_temporary).isFile())
         reason = u"文件没有写成"_s;
     else if (!syncToDisk(m_temporary, O_RDONLY))
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = systemErrorText(errno);
     else if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
+        reason = systemErrorText(errno);
     if (!reason.isEmpty()) {
         discard();
         throw Error(u"文件无法写入：%1（%2）"_s.arg(m_target, reason));

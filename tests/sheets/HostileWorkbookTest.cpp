@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace granwise;
@@ -108,6 +109,53 @@ TEST_F(HostileWorkbook, ADeclaredSizeIsNeverTrusted)
     QMap<int, QVector<CellValue>> rows;
     EXPECT_EQ(readError(file(u"honest.xlsx"_s), &rows), "");
     EXPECT_EQ(rows.value(1).value(0).text, u"名称"_s);
+}
+
+// A damaged package is refused in words the user reads: the archive library's own texts are
+// English, so none of them may reach the message.
+TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
+{
+    const std::string sheet = sheetXml(rawRow(1, {u"名称"_s, 1.0}));
+    writeRawZip(file(u"good.xlsx"_s), rawWorkbookEntries(Sheet, sheet));
+    QFile good(file(u"good.xlsx"_s));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    const qsizetype directoryEnd = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GT(directoryEnd, 0);
+
+    const auto changed = [&](const std::function<void(QByteArray &)> &change) {
+        QByteArray copy = bytes;
+        change(copy);
+        return copy;
+    };
+    const struct {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"no archive at all", QByteArray("这不是工作簿，只是一段文字。")},
+        {"cut in half", bytes.left(bytes.size() / 2)},
+        {"the directory counts a part more than it lists", changed([&](QByteArray &b) {
+             b[directoryEnd + 8] = char(b[directoryEnd + 8] + 1);
+             b[directoryEnd + 10] = char(b[directoryEnd + 10] + 1);
+         })},
+        {"a figure of the sheet changed", changed([&](QByteArray &b) { b.replace("<v>1</v>", "<v>2</v>"); })},
+    };
+    // What is left of a message once the file's path, the names of its parts and the name of the
+    // file type the user knows are taken out.
+    static const QRegularExpression partName(u"[A-Za-z0-9_\\[\\]/.]+\\.(xml|rels)"_s);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(u"damaged.xlsx"_s);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes);
+        out.close();
+        const QString error = readErrorText(path);
+        EXPECT_TRUE(error.contains(path)) << utf8(error);
+        QString words = error;
+        words.remove(path).remove(partName).remove(u"Excel"_s);
+        EXPECT_FALSE(words.contains(QRegularExpression(u"[A-Za-z]"_s))) << utf8(error);
+    }
 }
 
 TEST_F(HostileWorkbook, PartsUnpackingFarBeyondTheFileAreRefused)

@@ -180,9 +180,9 @@ TEST(SheetReader, DamagedDeflateDataIsRefusedOrReadAsBefore)
         {"as written", deflated, qint64(sheet.size()), crc, {}},
         {"a size off by one", deflated, qint64(sheet.size()) - 1, crc, {}},
         {"bytes after the stream", deflated + std::string(50, 'x'), qint64(sheet.size()), crc, {}},
-        {"another CRC", deflated, qint64(sheet.size()), crc ^ 1, u"CRC error"_s},
-        {"cut short", deflated.substr(0, deflated.size() - 100), qint64(sheet.size()), crc, u"CRC error"_s},
-        {"no deflate data", std::string(deflated.size(), '\xFF'), qint64(sheet.size()), crc, u"Zlib error: data error"_s},
+        {"another CRC", deflated, qint64(sheet.size()), crc ^ 1, u"校验和不符，数据已损坏"_s},
+        {"cut short", deflated.substr(0, deflated.size() - 100), qint64(sheet.size()), crc, u"校验和不符，数据已损坏"_s},
+        {"no deflate data", std::string(deflated.size(), '\xFF'), qint64(sheet.size()), crc, u"压缩数据有误，无法解压"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
