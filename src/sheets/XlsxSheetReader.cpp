@@ -239,6 +239,9 @@ private:
             } else if (name[0] == 't' && name[1] == 0 && m_phonetic == 0) {
                 m_capture = true;
                 m_hasValue = true;
+            } else if (is(name, "c") || is(name, "row")) {
+                damaged(u"%1 列的单元格中又开始了%2"_s.arg(QString::fromStdString(columnLetters(m_column)),
+                                                          name[0] == 'c' ? u"单元格"_s : u"一行"_s));
             }
             return;
         }
@@ -255,6 +258,8 @@ private:
                 const char *value = atts[i + 1];
                 if (attribute[0] == 'r' && attribute[1] == 0) {
                     column = referencedColumn(value);
+                    if (column == 0 && value[0] != 0)
+                        refuseReference(value);
                 } else if (attribute[0] == 't' && attribute[1] == 0) {
                     m_kind = kindOf(value);
                 } else if (attribute[0] == 's' && attribute[1] == 0) {
@@ -263,6 +268,8 @@ private:
             }
             m_column = column > 0 ? column : m_column + 1; // without a reference, the next column
         } else if (is(name, "row") && m_inSheetData) {
+            if (m_inRow)
+                damaged(u"一行之中又开始了一行"_s); // the row begun would be lost
             m_inRow = true;
             const char *r = attribute(atts, "r");
             const int number = r ? std::atoi(r) : 0;
@@ -310,6 +317,13 @@ private:
         } else if (is(name, "sheetData")) {
             m_inSheetData = false;
         }
+    }
+
+    // A reference that names no cell of a sheet: the value it carries has no column to go to
+    // (the next one would be a guess, and a wrong guess moves a figure into another column).
+    [[noreturn]] void refuseReference(const char *reference) const
+    {
+        damaged(u"单元格位置“%1”不对"_s.arg(QString::fromUtf8(reference).left(40)));
     }
 
     // The column of a cell reference ("AB12"), or 0 when it is none.

@@ -469,21 +469,31 @@ TEST_F(HostileWorkbook, CellsBeyondTheColumnLimitAreRefused)
 
 TEST_F(HostileWorkbook, ACellGoesToTheColumnItsReferenceNamesOrElseNextToTheOneBefore)
 {
-    // Each row: a cell in A, then one whose reference is given; a reference that names no cell
-    // puts it in the column after A.
+    // Each row: a cell in A, then one whose reference is given. Without a reference (or with an
+    // empty one) it goes to the column after A; a reference that names no cell is refused, as
+    // the next column would only be a guess.
     const struct {
         const char *reference;
-        int column; // 0-based
+        int column; // 0-based; -1: refused
     } cases[] = {
-        {"C7", 2},        {"AB7", 27},      {"XFD7", 16383},  {"c7", 2},     {"$C$7", 2},     {"C07", 2},
-        {"C1048576", 2},  {"C1048577", 1},  {"C0", 1},        {"XFE7", 1},   {"AAAA7", 1},    {"C", 1},
-        {"7", 1},         {"C7x", 1},       {"C7 ", 1},       {"", 1},       {"C9999999", 1}, {"C-7", 1},
+        {"C7", 2},        {"AB7", 27},       {"XFD7", 16383},  {"c7", 2},     {"$C$7", 2},      {"C07", 2},
+        {"C1048576", 2},  {"", 1},           {"C1048577", -1}, {"C0", -1},    {"XFE7", -1},     {"AAAA7", -1},
+        {"C", -1},        {"7", -1},         {"C7x", -1},      {"C7 ", -1},   {"C9999999", -1}, {"C-7", -1},
     };
     std::string rows;
     int row = 0;
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.reference);
         const std::string r = std::to_string(++row);
-        rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>1</v></c><c r=\"" + c.reference + "\"><v>2</v></c></row>";
+        const std::string cells = "<c r=\"A" + r + "\"><v>1</v></c><c r=\"" + c.reference + "\"><v>2</v></c>";
+        if (c.column >= 0) {
+            rows += "<row r=\"" + r + "\">" + cells + "</row>";
+            continue;
+        }
+        const QString path = file(u"refused.xlsx"_s);
+        writeRawWorkbook(path, Sheet, sheetXml("<row r=\"1\"><c><v>0</v></c></row><row r=\"" + r + "\">" + cells + "</row>"));
+        EXPECT_EQ(readError(path), utf8(u"工作簿已损坏："_s + path + u"（第 "_s + QString::fromStdString(r) +
+                                        u" 行：单元格位置“"_s + QString::fromLatin1(c.reference) + u"”不对）"_s));
     }
     const QString path = file(u"references.xlsx"_s);
     writeRawWorkbook(path, Sheet, sheetXml(rows));
@@ -492,8 +502,35 @@ TEST_F(HostileWorkbook, ACellGoesToTheColumnItsReferenceNamesOrElseNextToTheOneB
     row = 0;
     for (const auto &c : cases) {
         const QVector<CellValue> read = cells.value(++row);
+        if (c.column < 0)
+            continue;
         ASSERT_EQ(read.size(), c.column + 1) << c.reference;
         EXPECT_EQ(read[c.column].number, 2) << c.reference;
+    }
+}
+
+// A row or a cell begun inside another is no sheet a program writes: taken as it comes, the
+// row around it would be lost without a word.
+TEST_F(HostileWorkbook, ARowOrCellBegunInsideAnotherIsRefused)
+{
+    const struct {
+        const char *what;
+        std::string rows;
+        QString reason;
+    } cases[] = {
+        {"a row in a row",
+         "<row r=\"2\"><c r=\"A2\"><v>1</v></c><row r=\"3\"><c r=\"A3\"><v>2</v></c></row></row>",
+         u"第 2 行：一行之中又开始了一行"_s},
+        {"a row in a cell", "<row r=\"2\"><c r=\"B2\"><row r=\"3\"/><v>1</v></c></row>",
+         u"第 2 行：B 列的单元格中又开始了一行"_s},
+        {"a cell in a cell", "<row r=\"2\"><c r=\"B2\"><c r=\"C2\"><v>1</v></c></c></row>",
+         u"第 2 行：B 列的单元格中又开始了单元格"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(u"nested.xlsx"_s);
+        writeRawWorkbook(path, Sheet, sheetXml("<row r=\"1\"><c><v>0</v></c></row>" + c.rows));
+        EXPECT_EQ(readError(path), utf8(u"工作簿已损坏："_s + path + u"（"_s + c.reason + u"）"_s));
     }
 }
 
