@@ -49,13 +49,58 @@ pugi::xml_node childNamed(pugi::xml_node parent, const char *name)
     return {};
 }
 
+QString xmlParseErrorText(const pugi::xml_parse_result &result)
+{
+    QString what;
+    switch (result.status) {
+    case pugi::status_out_of_memory:
+        return u"内存不足"_s;
+    case pugi::status_unrecognized_tag:
+        what = u"无法识别的标记"_s;
+        break;
+    case pugi::status_bad_pi:
+        what = u"处理指令或声明不对"_s;
+        break;
+    case pugi::status_bad_comment:
+        what = u"注释不对"_s;
+        break;
+    case pugi::status_bad_cdata:
+        what = u"字符数据段不对"_s;
+        break;
+    case pugi::status_bad_doctype:
+        what = u"文档类型声明不对"_s;
+        break;
+    case pugi::status_bad_pcdata:
+        what = u"文字不对"_s;
+        break;
+    case pugi::status_bad_start_element:
+        what = u"开始标记不对"_s;
+        break;
+    case pugi::status_bad_attribute:
+        what = u"属性不对"_s;
+        break;
+    case pugi::status_bad_end_element:
+        what = u"结束标记不对"_s;
+        break;
+    case pugi::status_end_element_mismatch:
+        what = u"结束标记与开始标记不一致"_s;
+        break;
+    case pugi::status_no_document_element:
+        return u"没有根元素"_s;
+    default:
+        what = u"无法解析"_s;
+        break;
+    }
+    return u"%1（第 %2 字节处）"_s.arg(what, QString::number(result.offset + 1));
+}
+
 void loadSheetXml(pugi::xml_document &doc, const std::string &bytes, const QString &workbookPath)
 {
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options);
     if (!result)
         throw Error(u"工作簿已损坏：%1（工作表不是正确的 XML：%2）"_s.arg(workbookPath,
-                                                                       QString::fromUtf8(result.description())));
+                                                                       xmlParseErrorText(result)));
 }
 
 std::string serialise(const pugi::xml_document &doc)

@@ -29,6 +29,9 @@ std::string rowStyle(pugi::xml_node row);
 
 pugi::xml_node childNamed(pugi::xml_node parent, const char *localName);
 
+// Why XML could not be parsed, in Chinese, with the byte where it went wrong.
+QString xmlParseErrorText(const pugi::xml_parse_result &result);
+
 // Parses worksheet XML; throws Error naming the workbook when it is no XML.
 void loadSheetXml(pugi::xml_document &doc, const std::string &bytes, const QString &workbookPath);
 

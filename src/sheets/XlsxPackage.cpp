@@ -1,6 +1,7 @@
 #include "XlsxPackage.h"
 
 #include "ReadLimits.h"
+#include "SheetXml.h"
 #include "store/Error.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ pugi::xml_document parsePart(const ZipReader &zip, const std::string &part)
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size());
     if (!result)
         throw Error(u"工作簿已损坏：%1（%2 不是正确的 XML：%3）"_s.arg(zip.path(), QString::fromStdString(part),
-                                                                   QString::fromUtf8(result.description())));
+                                                                   xmlParseErrorText(result)));
     return doc;
 }
 

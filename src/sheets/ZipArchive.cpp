@@ -62,7 +62,7 @@ QString zipErrorText(int zipError, int systemError)
     case ZIP_ER_NOENT:
         return u"文件不存在"_s;
     case ZIP_ER_EXISTS:
-        return u"文件已存在"_s;
+        return u"已有同名的文件或部件"_s;
     case ZIP_ER_OPEN:
         return withSystemError(u"文件打不开"_s);
     case ZIP_ER_TMPOPEN:

@@ -128,6 +128,15 @@ TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
         change(copy);
         return copy;
     };
+    const auto withPart = [&](const std::string &name, const std::string &content) {
+        QVector<RawZipEntry> entries = rawWorkbookEntries(Sheet, sheet);
+        for (RawZipEntry &e : entries)
+            if (e.name == name)
+                e.bytes = content;
+        writeRawZip(file(u"part.xlsx"_s), entries);
+        QFile written(file(u"part.xlsx"_s));
+        return written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    };
     const struct {
         const char *what;
         QByteArray bytes;
@@ -139,9 +148,11 @@ TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
              b[directoryEnd + 10] = char(b[directoryEnd + 10] + 1);
          })},
         {"a figure of the sheet changed", changed([&](QByteArray &b) { b.replace("<v>1</v>", "<v>2</v>"); })},
+        {"the workbook part no XML", withPart("xl/workbook.xml", "")},
+        {"an attribute of the relationships unquoted", withPart("_rels/.rels", "<Relationships><Relationship Id=x/>")},
     };
-    // What is left of a message once the file's path, the names of its parts and the name of the
-    // file type the user knows are taken out.
+    // What is left of a message once the file's path, the names of its parts and the names of
+    // file types (Excel, XML) are taken out.
     static const QRegularExpression partName(u"[A-Za-z0-9_\\[\\]/.]+\\.(xml|rels)"_s);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +164,7 @@ TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
         const QString error = readErrorText(path);
         EXPECT_TRUE(error.contains(path)) << utf8(error);
         QString words = error;
-        words.remove(path).remove(partName).remove(u"Excel"_s);
+        words.remove(path).remove(partName).remove(u"Excel"_s).remove(u"XML"_s);
         EXPECT_FALSE(words.contains(QRegularExpression(u"[A-Za-z]"_s))) << utf8(error);
     }
 }
