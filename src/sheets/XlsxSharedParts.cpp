@@ -455,6 +455,19 @@ void SharedStringsAhead::finish()
     m_complete = true;
 }
 
+namespace {
+
+// Unpacks a part to its end, keeping nothing: throws Error when its data or checksum is damaged.
+void checkUnpacks(const ZipReader &zip, const std::string &part)
+{
+    ZipEntryStream stream(zip, part);
+    char piece[64 * 1024];
+    while (stream.read(piece, sizeof piece) > 0) {
+    }
+}
+
+} // namespace
+
 std::vector<bool> loadDateStyles(const ZipReader &zip, const std::string &part)
 {
     std::vector<bool> dates;
@@ -466,6 +479,9 @@ std::vector<bool> loadDateStyles(const ZipReader &zip, const std::string &part)
     } catch (const Error &) {
         if (loader.error || !loader.stream.malformed())
             throw; // beyond a limit, or the part could not be unpacked
+        // A styles part that is no XML is read as no styles. One whose packed bytes are damaged
+        // is a damaged workbook, though what it unpacked to went wrong as XML first.
+        checkUnpacks(zip, part);
         return dates;
     }
     dates.reserve(loader.cellFormats.size());

@@ -225,6 +225,33 @@ TEST_F(HostileWorkbook, TablesAndFormatsBeyondWhatAWorkbookNeedsAreRefused)
     QMap<int, QVector<CellValue>> rows;
     ASSERT_EQ(readError(fine, &rows), "");
     EXPECT_EQ(rows.value(1).value(0).toText(), u"2013-05-09"_s);
+
+    // A styles part that is no XML is read as no styles (the date stays a number); one whose
+    // packed bytes were damaged on the way is a damaged workbook, however its bytes unpack.
+    const QString broken = file(u"broken.xlsx"_s);
+    writeRawWorkbook(broken, Sheet, sheetXml("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>41403</v></c></row>"),
+                     {{"xl/styles.xml", styles("<cellXfs<xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>")}});
+    rows.clear();
+    ASSERT_EQ(readError(broken, &rows), "");
+    EXPECT_EQ(rows.value(1).value(0).toText(), u"41403"_s);
+
+    // Stored rather than deflated, so that the bytes changed are the part's own.
+    QVector<RawZipEntry> entries =
+        rawWorkbookEntries(Sheet, sheetXml("<row r=\"1\"><c r=\"A1\" s=\"1\"><v>41403</v></c></row>"));
+    entries.push_back({"xl/styles.xml", styles("<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>")});
+    writeRawZip(fine, entries);
+    rows.clear();
+    ASSERT_EQ(readError(fine, &rows), "");
+    EXPECT_EQ(rows.value(1).value(0).toText(), u"2013-05-09"_s);
+    QFile packed(fine);
+    ASSERT_TRUE(packed.open(QIODevice::ReadWrite));
+    QByteArray bytes = packed.readAll();
+    ASSERT_EQ(bytes.count("<cellXfs>"), 1);
+    bytes.replace("<cellXfs>", "<cellXfs<");
+    packed.seek(0);
+    packed.write(bytes);
+    packed.close();
+    EXPECT_EQ(readError(fine), utf8(u"工作簿已损坏："_s + fine + u"（xl/styles.xml：校验和不符，数据已损坏）"_s));
 }
 
 TEST_F(HostileWorkbook, CellTextsLongerThanACellHoldsAreRefused)
