@@ -267,6 +267,8 @@ private:
                 }
             }
             m_column = column > 0 ? column : m_column + 1; // without a reference, the next column
+        } else if (name[0] == 'c' && name[1] == 0 && m_inSheetData) {
+            damaged(u"这一行之后有单元格不在任何一行之中"_s); // it has no row to go to
         } else if (is(name, "row") && m_inSheetData) {
             if (m_inRow)
                 damaged(u"一行之中又开始了一行"_s); // the row begun would be lost

@@ -115,8 +115,12 @@ zip_t *openArchive(const QString &path, int flags)
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(path).constData(), flags, &code);
     if (!archive) {
-        if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
+        // libzip also says "no such file" of a file that is there, when its directory is wrong.
+        const bool missing = code == ZIP_ER_NOENT && !QFile::exists(path);
+        if (missing || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
             throw Error(u"工作簿打不开：%1（%2）"_s.arg(path, zipErrorText(code, 0)));
+        if (code == ZIP_ER_NOENT)
+            throw Error(u"工作簿已损坏或不是 Excel 工作簿：%1（压缩包的目录不对）"_s.arg(path));
         throw Error(u"工作簿已损坏或不是 Excel 工作簿：%1（%2）"_s.arg(path, zipErrorText(code, 0)));
     }
     return archive;

@@ -148,6 +148,11 @@ TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
              b[directoryEnd + 10] = char(b[directoryEnd + 10] + 1);
          })},
         {"a figure of the sheet changed", changed([&](QByteArray &b) { b.replace("<v>1</v>", "<v>2</v>"); })},
+        {"a part's size in the directory all ones", changed([&](QByteArray &b) {
+             for (qsizetype at = b.indexOf("PK\x01\x02"); at >= 0; at = b.indexOf("PK\x01\x02", at + 4))
+                 if (b.mid(at + 46, 15) == "xl/workbook.xml")
+                     b.replace(at + 24, 4, QByteArray(4, '\xFF'));
+         })},
         {"the workbook part no XML", withPart("xl/workbook.xml", "")},
         {"an attribute of the relationships unquoted", withPart("_rels/.rels", "<Relationships><Relationship Id=x/>")},
     };
@@ -163,6 +168,7 @@ TEST_F(HostileWorkbook, ADamagedPackageIsRefusedInChinese)
         out.close();
         const QString error = readErrorText(path);
         EXPECT_TRUE(error.contains(path)) << utf8(error);
+        EXPECT_FALSE(error.startsWith(u"工作簿打不开"_s)) << utf8(error); // it is there and can be read
         QString words = error;
         words.remove(path).remove(partName).remove(u"Excel"_s).remove(u"XML"_s);
         EXPECT_FALSE(words.contains(QRegularExpression(u"[A-Za-z]"_s))) << utf8(error);
@@ -547,9 +553,9 @@ TEST_F(HostileWorkbook, ACellGoesToTheColumnItsReferenceNamesOrElseNextToTheOneB
     }
 }
 
-// A row or a cell begun inside another is no sheet a program writes: taken as it comes, the
-// row around it would be lost without a word.
-TEST_F(HostileWorkbook, ARowOrCellBegunInsideAnotherIsRefused)
+// A row or a cell begun inside another, or a cell outside any row, is no sheet a program
+// writes: taken as it comes, a row or a value would be lost without a word.
+TEST_F(HostileWorkbook, ARowOrCellOutOfItsPlaceIsRefused)
 {
     const struct {
         const char *what;
@@ -563,6 +569,7 @@ TEST_F(HostileWorkbook, ARowOrCellBegunInsideAnotherIsRefused)
          u"第 2 行：B 列的单元格中又开始了一行"_s},
         {"a cell in a cell", "<row r=\"2\"><c r=\"B2\"><c r=\"C2\"><v>1</v></c></c></row>",
          u"第 2 行：B 列的单元格中又开始了单元格"_s},
+        {"a cell outside any row", "<c r=\"A2\"><v>1</v></c>", u"第 1 行：这一行之后有单元格不在任何一行之中"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
