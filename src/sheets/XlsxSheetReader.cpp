@@ -240,8 +240,7 @@ private:
                 m_capture = true;
                 m_hasValue = true;
             } else if (is(name, "c") || is(name, "row")) {
-                damaged(u"%1 列的单元格中又开始了%2"_s.arg(QString::fromStdString(columnLetters(m_column)),
-                                                          name[0] == 'c' ? u"单元格"_s : u"一行"_s));
+                refuseOutOfPlace(name[0] == 'c' ? Misplaced::CellInCell : Misplaced::RowInCell);
             }
             return;
         }
@@ -268,10 +267,10 @@ private:
             }
             m_column = column > 0 ? column : m_column + 1; // without a reference, the next column
         } else if (name[0] == 'c' && name[1] == 0 && m_inSheetData) {
-            damaged(u"这一行之后有单元格不在任何一行之中"_s); // it has no row to go to
+            refuseOutOfPlace(Misplaced::CellOutsideRow); // it has no row to go to
         } else if (is(name, "row") && m_inSheetData) {
             if (m_inRow)
-                damaged(u"一行之中又开始了一行"_s); // the row begun would be lost
+                refuseOutOfPlace(Misplaced::RowInRow); // the row begun would be lost
             m_inRow = true;
             const char *r = attribute(atts, "r");
             const int number = r ? std::atoi(r) : 0;
@@ -321,9 +320,28 @@ private:
         }
     }
 
+    // A row or cell begun where none may be: taken as it comes, a row or a value would be lost.
+    // The refusals are out of line, keeping the element handler small enough to be inlined.
+    enum class Misplaced { RowInRow, RowInCell, CellInCell, CellOutsideRow };
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseOutOfPlace(Misplaced what) const
+    {
+        const QString column = QString::fromStdString(columnLetters(m_column));
+        switch (what) {
+        case Misplaced::RowInRow:
+            damaged(u"一行之中又开始了一行"_s);
+        case Misplaced::RowInCell:
+            damaged(u"%1 列的单元格中又开始了一行"_s.arg(column));
+        case Misplaced::CellInCell:
+            damaged(u"%1 列的单元格中又开始了单元格"_s.arg(column));
+        case Misplaced::CellOutsideRow:
+            break;
+        }
+        damaged(u"这一行之后有单元格不在任何一行之中"_s);
+    }
+
     // A reference that names no cell of a sheet: the value it carries has no column to go to
     // (the next one would be a guess, and a wrong guess moves a figure into another column).
-    [[noreturn]] void refuseReference(const char *reference) const
+    [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseReference(const char *reference) const
     {
         damaged(u"单元格位置“%1”不对"_s.arg(QString::fromUtf8(reference).left(40)));
     }
