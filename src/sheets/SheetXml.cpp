@@ -4,8 +4,10 @@
 #include "store/Error.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace granwise::sheets {
 
@@ -49,48 +51,40 @@ pugi::xml_node childNamed(pugi::xml_node parent, const char *name)
     return {};
 }
 
+namespace {
+
+// What pugixml found wrong, in our words; where, unless the fault is of the whole document.
+struct XmlParseWords {
+    pugi::xml_parse_status status;
+    const char16_t *text;
+    bool atByte;
+};
+
+constexpr XmlParseWords kXmlParseWords[] = {
+    {pugi::status_out_of_memory, u"内存不足", false},
+    {pugi::status_unrecognized_tag, u"无法识别的标记", true},
+    {pugi::status_bad_pi, u"处理指令或声明不对", true},
+    {pugi::status_bad_comment, u"注释不对", true},
+    {pugi::status_bad_cdata, u"字符数据段不对", true},
+    {pugi::status_bad_doctype, u"文档类型声明不对", true},
+    {pugi::status_bad_pcdata, u"文字不对", true},
+    {pugi::status_bad_start_element, u"开始标记不对", true},
+    {pugi::status_bad_attribute, u"属性不对", true},
+    {pugi::status_bad_end_element, u"结束标记不对", true},
+    {pugi::status_end_element_mismatch, u"结束标记与开始标记不一致", true},
+    {pugi::status_no_document_element, u"没有根元素", false},
+};
+
+} // namespace
+
 QString xmlParseErrorText(const pugi::xml_parse_result &result)
 {
-    QString what;
-    switch (result.status) {
-    case pugi::status_out_of_memory:
-        return u"内存不足"_s;
-    case pugi::status_unrecognized_tag:
-        what = u"无法识别的标记"_s;
-        break;
-    case pugi::status_bad_pi:
-        what = u"处理指令或声明不对"_s;
-        break;
-    case pugi::status_bad_comment:
-        what = u"注释不对"_s;
-        break;
-    case pugi::status_bad_cdata:
-        what = u"字符数据段不对"_s;
-        break;
-    case pugi::status_bad_doctype:
-        what = u"文档类型声明不对"_s;
-        break;
-    case pugi::status_bad_pcdata:
-        what = u"文字不对"_s;
-        break;
-    case pugi::status_bad_start_element:
-        what = u"开始标记不对"_s;
-        break;
-    case pugi::status_bad_attribute:
-        what = u"属性不对"_s;
-        break;
-    case pugi::status_bad_end_element:
-        what = u"结束标记不对"_s;
-        break;
-    case pugi::status_end_element_mismatch:
-        what = u"结束标记与开始标记不一致"_s;
-        break;
-    case pugi::status_no_document_element:
-        return u"没有根元素"_s;
-    default:
-        what = u"无法解析"_s;
-        break;
-    }
+    const auto found = std::find_if(std::begin(kXmlParseWords), std::end(kXmlParseWords),
+                                    [&result](const XmlParseWords &w) { return w.status == result.status; });
+    const bool known = found != std::end(kXmlParseWords);
+    const QString what = known ? QString::fromUtf16(found->text) : u"无法解析"_s;
+    if (known && !found->atByte)
+        return what;
     return u"%1（第 %2 字节处）"_s.arg(what, QString::number(result.offset + 1));
 }
 

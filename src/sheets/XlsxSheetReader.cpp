@@ -326,17 +326,22 @@ private:
     [[noreturn]] [[gnu::cold]] [[gnu::noinline]] void refuseOutOfPlace(Misplaced what) const
     {
         const QString column = QString::fromStdString(columnLetters(m_column));
+        QString text;
         switch (what) {
         case Misplaced::RowInRow:
-            damaged(u"一行之中又开始了一行"_s);
+            text = u"一行之中又开始了一行"_s;
+            break;
         case Misplaced::RowInCell:
-            damaged(u"%1 列的单元格中又开始了一行"_s.arg(column));
+            text = u"%1 列的单元格中又开始了一行"_s.arg(column);
+            break;
         case Misplaced::CellInCell:
-            damaged(u"%1 列的单元格中又开始了单元格"_s.arg(column));
+            text = u"%1 列的单元格中又开始了单元格"_s.arg(column);
+            break;
         case Misplaced::CellOutsideRow:
+            text = u"这一行之后有单元格不在任何一行之中"_s;
             break;
         }
-        damaged(u"这一行之后有单元格不在任何一行之中"_s);
+        damaged(text);
     }
 
     // A reference that names no cell of a sheet: the value it carries has no column to go to

@@ -755,9 +755,7 @@ const XmlScanner::Span *XmlScanner::firstDoubledAttribute() const
     if (m_spans.size() <= kComparedInPairs) {
         for (size_t i = 0; i < m_spans.size(); ++i)
             for (size_t j = 0; j < i; ++j)
-                if (m_spans[i].nameEnd - m_spans[i].name == m_spans[j].nameEnd - m_spans[j].name &&
-                    sameBytes(base + m_spans[i].name, base + m_spans[j].name,
-                              size_t(m_spans[i].nameEnd - m_spans[i].name)))
+                if (nameOf(m_spans[i]) == nameOf(m_spans[j]))
                     return &m_spans[i];
         return nullptr;
     }

@@ -7,9 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -37,67 +39,54 @@ constexpr qint64 kPackedPiece = 64 * 1024;
 // (all of it in zlib's sliding of its hash chains; measured, the cause not found).
 constexpr qint64 kOwnInflateFrom = qint64(1) << 20;
 
-// What went wrong, in Chinese: libzip's own texts are English. `systemError` is the errno of
-// the errors libzip has from the system, zlib's code for an unpacking error, else unused.
+// libzip's errors in our words (its own texts are English). Those it has from the system are
+// followed by what the system said.
+struct ZipErrorWords {
+    int code;
+    const char16_t *text;
+    bool fromSystem;
+};
+
+constexpr ZipErrorWords kZipErrorWords[] = {
+    {ZIP_ER_MULTIDISK, u"分卷压缩包，不能读取", false},
+    {ZIP_ER_RENAME, u"临时文件改名失败", true},
+    {ZIP_ER_CLOSE, u"关闭文件失败", true},
+    {ZIP_ER_SEEK, u"文件定位失败", true},
+    {ZIP_ER_READ, u"读取失败", true},
+    {ZIP_ER_WRITE, u"写入失败", true},
+    {ZIP_ER_CRC, u"校验和不符，数据已损坏", false},
+    {ZIP_ER_NOENT, u"文件不存在", false},
+    {ZIP_ER_EXISTS, u"已有同名的文件或部件", false},
+    {ZIP_ER_OPEN, u"文件打不开", true},
+    {ZIP_ER_TMPOPEN, u"临时文件无法建立", true},
+    {ZIP_ER_ZLIB, u"压缩数据有误，无法解压", false},
+    {ZIP_ER_MEMORY, u"内存不足", false},
+    {ZIP_ER_COMPNOTSUPP, u"使用了不支持的压缩方法", false},
+    {ZIP_ER_EOF, u"文件意外结束", false},
+    {ZIP_ER_NOZIP, u"不是压缩包", false},
+    {ZIP_ER_INCONS, u"压缩包的目录与内容不一致", false},
+    {ZIP_ER_REMOVE, u"文件无法删除", true},
+    {ZIP_ER_ENCRNOTSUPP, u"部件已加密，无法读取", false},
+    {ZIP_ER_NOPASSWD, u"部件已加密，无法读取", false},
+    {ZIP_ER_WRONGPASSWD, u"部件已加密，无法读取", false},
+    {ZIP_ER_RDONLY, u"文件只能读不能写", false},
+    {ZIP_ER_TELL, u"读取位置出错", true},
+    {ZIP_ER_COMPRESSED_DATA, u"压缩数据无效", false},
+    {ZIP_ER_CANCELLED, u"操作已取消", false},
+};
+
+// `systemError` is the errno of the errors libzip has from the system, zlib's code for an
+// unpacking error, else unused.
 QString zipErrorText(int zipError, int systemError)
 {
-    const auto withSystemError = [systemError](const QString &text) {
-        return systemError != 0 ? text + u"："_s + systemErrorText(systemError) : text;
-    };
-    switch (zipError) {
-    case ZIP_ER_MULTIDISK:
-        return u"分卷压缩包，不能读取"_s;
-    case ZIP_ER_RENAME:
-        return withSystemError(u"临时文件改名失败"_s);
-    case ZIP_ER_CLOSE:
-        return withSystemError(u"关闭文件失败"_s);
-    case ZIP_ER_SEEK:
-        return withSystemError(u"文件定位失败"_s);
-    case ZIP_ER_READ:
-        return withSystemError(u"读取失败"_s);
-    case ZIP_ER_WRITE:
-        return withSystemError(u"写入失败"_s);
-    case ZIP_ER_CRC:
-        return u"校验和不符，数据已损坏"_s;
-    case ZIP_ER_NOENT:
-        return u"文件不存在"_s;
-    case ZIP_ER_EXISTS:
-        return u"已有同名的文件或部件"_s;
-    case ZIP_ER_OPEN:
-        return withSystemError(u"文件打不开"_s);
-    case ZIP_ER_TMPOPEN:
-        return withSystemError(u"临时文件无法建立"_s);
-    case ZIP_ER_ZLIB:
-        if (systemError == Z_MEM_ERROR)
-            return u"解压时内存不足"_s;
-        return u"压缩数据有误，无法解压"_s;
-    case ZIP_ER_MEMORY:
-        return u"内存不足"_s;
-    case ZIP_ER_COMPNOTSUPP:
-        return u"使用了不支持的压缩方法"_s;
-    case ZIP_ER_EOF:
-        return u"文件意外结束"_s;
-    case ZIP_ER_NOZIP:
-        return u"不是压缩包"_s;
-    case ZIP_ER_INCONS:
-        return u"压缩包的目录与内容不一致"_s;
-    case ZIP_ER_REMOVE:
-        return withSystemError(u"文件无法删除"_s);
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-        return u"部件已加密，无法读取"_s;
-    case ZIP_ER_RDONLY:
-        return u"文件只能读不能写"_s;
-    case ZIP_ER_TELL:
-        return withSystemError(u"读取位置出错"_s);
-    case ZIP_ER_COMPRESSED_DATA:
-        return u"压缩数据无效"_s;
-    case ZIP_ER_CANCELLED:
-        return u"操作已取消"_s;
-    default:
+    if (zipError == ZIP_ER_ZLIB && systemError == Z_MEM_ERROR)
+        return u"解压时内存不足"_s;
+    const auto found = std::find_if(std::begin(kZipErrorWords), std::end(kZipErrorWords),
+                                    [zipError](const ZipErrorWords &w) { return w.code == zipError; });
+    if (found == std::end(kZipErrorWords))
         return u"压缩包错误 %1"_s.arg(zipError);
-    }
+    const QString text = QString::fromUtf16(found->text);
+    return found->fromSystem && systemError != 0 ? text + u"："_s + systemErrorText(systemError) : text;
 }
 
 QString zipErrorText(zip_error_t *error)
