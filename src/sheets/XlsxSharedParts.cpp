@@ -43,6 +43,25 @@ bool same(const char *a, const char *b)
     return *a == *b;
 }
 
+// What an element of the string table is to its loader. Nearly all are the formatting of runs
+// ("rPr", "b", "sz", "rFont"…), told from the three that matter by their first byte.
+enum class ItemElement { Item, Text, Phonetic, Other };
+
+ItemElement itemElement(const char *name)
+{
+    const char *local = withoutPrefix(name);
+    switch (local[0]) {
+    case 's':
+        return local[1] == 'i' && local[2] == 0 ? ItemElement::Item : ItemElement::Other;
+    case 't':
+        return local[1] == 0 ? ItemElement::Text : ItemElement::Other;
+    case 'r':
+        return local[1] == 'P' && local[2] == 'h' && local[3] == 0 ? ItemElement::Phonetic : ItemElement::Other;
+    default:
+        return ItemElement::Other;
+    }
+}
+
 // Whether an element's name, without its prefix, is `local`.
 bool named(const char *name, const char *local)
 {
@@ -179,27 +198,38 @@ struct SharedStringsLoader {
         auto *s = static_cast<SharedStringsLoader *>(self);
         if (s->shared.stop.load(std::memory_order_relaxed))
             return guarded(s, [] { throw Stopped(); });
-        const char *local = withoutPrefix(name);
-        if (same(local, "si")) {
+        switch (itemElement(name)) {
+        case ItemElement::Item:
             s->inItem = true;
             s->text.clear();
-        } else if (same(local, "rPh")) {
+            break;
+        case ItemElement::Phonetic:
             ++s->phonetic;
-        } else if (same(local, "t") && s->inItem && s->phonetic == 0) {
-            s->inText = true;
+            break;
+        case ItemElement::Text:
+            if (s->inItem && s->phonetic == 0)
+                s->inText = true;
+            break;
+        case ItemElement::Other:
+            break;
         }
     }
     static void end(void *self, const char *name)
     {
         auto *s = static_cast<SharedStringsLoader *>(self);
-        const char *local = withoutPrefix(name);
-        if (same(local, "si")) {
+        switch (itemElement(name)) {
+        case ItemElement::Item:
             s->inItem = false;
             guarded(s, [s] { s->add(); });
-        } else if (same(local, "rPh")) {
+            break;
+        case ItemElement::Phonetic:
             --s->phonetic;
-        } else if (same(local, "t")) {
+            break;
+        case ItemElement::Text:
             s->inText = false;
+            break;
+        case ItemElement::Other:
+            break;
         }
     }
     static void characters(void *self, const char *text, int length)
