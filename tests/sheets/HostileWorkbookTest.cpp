@@ -334,6 +334,10 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
         "<si><r><t>一</t></r><r><t>二</t></r><rPh><t>いち</t></rPh></si>", // runs joined, phonetic left out
         "<si><t>" + emojis + "a</t></si>",                            // exactly as long as a cell holds
         "<si><t>" + std::string(32766, 'x') + "_x0041_</t></si>",     // fits once its escape is undone
+        // Names that begin as the table's own do are other elements; a prefix is taken off.
+        "<si><r><rPr><sz val=\"10\"/><rFont val=\"宋体\"/></rPr><t>三</t></r><tx>不算</tx><rPhx/><s/></si>",
+        "<x:si xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:r><x:t>四</x:t></x:r>"
+        "<x:rPh><x:t>よん</x:t></x:rPh></x:si>",
     };
     const QString expected[] = {u"粮食仓储"_s,
                                 u"回车\r换行"_s,
@@ -341,12 +345,14 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
                                 QString(),
                                 u"一二"_s,
                                 QString::fromUtf8(emojis) + u'a',
-                                QString(32766, u'x') + u'A'};
+                                QString(32766, u'x') + u'A',
+                                u"三"_s,
+                                u"四"_s};
     std::string table;
     for (const std::string &item : items)
         table += item;
     // Cells refer to the table out of order and more than once.
-    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6};
+    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6, 8, 7};
     std::string cells;
     for (int k = 0; k < int(std::size(order)); ++k)
         cells += "<c r=\"" + std::string(1, char('A' + k)) + "1\" t=\"s\"><v>" + std::to_string(order[k]) + "</v></c>";
