@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "NumberFormat.h"
+#include "SqliteErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,9 +50,21 @@ void writeUtf8(QByteArray &out, QStringView text)
     out.truncate(o - out.constData());
 }
 
-QString sqliteText(sqlite3 *db)
+// What went wrong, from the connection's last error (`code`, or SQLITE_NOMEM without a
+// connection). A refused statement is reported with SQLite's own text and, when given, the
+// statement; a fault of the machine or the file in words alone.
+QString errorText(sqlite3 *db, int code, const QString &statement = {})
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : u"out of memory"_s;
+    const QString words = sqliteErrorWords(code);
+    if (!db || !sqliteStatementFault(code))
+        return words;
+    const QString detail = u"%1（%2）"_s.arg(words, QString::fromUtf8(sqlite3_errmsg(db)));
+    return statement.isEmpty() ? detail : detail + u'\n' + statement;
+}
+
+int lastErrorCode(sqlite3 *db)
+{
+    return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
 }
 
 // SQLite counts the memory it takes, under a mutex of the whole process, unless told before
@@ -84,7 +97,7 @@ Connection::Connection(const QString &path, Mode mode) : m_path(path)
     const QString name = path.startsWith(u"file:"_s) ? u"./"_s + path : path;
     const int rc = sqlite3_open_v2(QFile::encodeName(name).constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString reason = sqliteText(m_db);
+        const QString reason = errorText(m_db, m_db ? sqlite3_extended_errcode(m_db) : rc);
         sqlite3_close(m_db);
         m_db = nullptr;
         throw Error(u"数据库文件打不开：%1（%2）"_s.arg(path, reason));
@@ -100,7 +113,7 @@ Connection::~Connection()
 
 void Connection::fail(const QString &what) const
 {
-    throw Error(u"数据库错误：%1\n%2"_s.arg(sqliteText(m_db), what));
+    throw Error(u"数据库错误："_s + errorText(m_db, lastErrorCode(m_db), what));
 }
 
 Statement Connection::prepare(const QString &sql)
@@ -120,9 +133,8 @@ void Connection::executeScript(const QString &sql)
 {
     char *message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : "");
-        sqlite3_free(message);
-        throw Error(u"数据库错误：%1"_s.arg(text));
+        sqlite3_free(message); // the connection's own last error says the same
+        throw Error(u"数据库错误："_s + errorText(m_db, lastErrorCode(m_db)));
     }
 }
 

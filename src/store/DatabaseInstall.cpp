@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "OutputFile.h"
+#include "SqliteErrorText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +93,7 @@ private:
     {
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
             throw Error(inUse(m_path));
-        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString reason = sqliteErrorWords(rc);
         throw Error(u"数据库文件无法替换：%1（%2）"_s.arg(m_path, reason));
     }
 

@@ -9,6 +9,7 @@
 #include "store/ProjectColumns.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <limits>
 
@@ -217,6 +218,24 @@ TEST_F(UploadImportTest, ARefusedFileLeavesTheDatabaseAsItWas)
         EXPECT_EQ(databaseHash(), before) << c.file.toStdString();
         EXPECT_EQ(tableRows(), rowsBefore);
     }
+}
+
+// The disk fills while the rows go in: the import is refused in Chinese words, the database is
+// as it was, and the same file goes in once there is room.
+TEST_F(UploadImportTest, ADiskThatFillsDuringTheImportLeavesTheDatabaseAsItWas)
+{
+    addProject(u"甲企业"_s, u"一号库"_s);
+    const QString path = sampleFile(u"many.xlsx"_s, 3000);
+    const QByteArray before = databaseHash();
+    QString error;
+    {
+        FileSizeLimit diskFull(QFileInfo(db->path()).size() + 256 * 1024);
+        error = importError(path);
+    }
+    EXPECT_TRUE(error == u"数据库错误：磁盘读写出错"_s || error == u"数据库错误：数据库已满或磁盘空间不足"_s)
+        << error.toStdString();
+    EXPECT_EQ(databaseHash(), before);
+    EXPECT_EQ(import(path).rowsAdded, 3000);
 }
 
 TEST_F(UploadImportTest, SeveralFilesEachInItsOwnTransaction)

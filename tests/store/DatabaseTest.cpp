@@ -6,6 +6,7 @@
 #include "store/UserAccount.h"
 
 #include <QFile>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <gmock/gmock.h>
@@ -125,6 +126,53 @@ TEST(Database, BindsValuesAndReportsErrors)
     EXPECT_EQ(st.text(3), QString()); // NULL reads as the empty text
     EXPECT_THROW(c.prepare(u"select * from 不存在的表"_s), Error);
     EXPECT_THROW(Connection(db.dir() + u"/missing.db"_s), Error);
+}
+
+// What went wrong in the database is said in Chinese: a fault of the machine or of the file in
+// words alone, a refused statement with SQLite's own text and the statement, to be found by.
+TEST(Database, SaysWhatWentWrongInChinese)
+{
+    test::TempDatabase db;
+    const auto failure = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const Error &e) {
+            return e.text();
+        }
+        return u"（没有出错）"_s;
+    };
+    {
+        Connection reader(db.path(), Connection::Mode::ReadOnly);
+        EXPECT_EQ(failure([&] { reader.execute(u"delete from TZ_XIANGMU"_s); }),
+                  u"数据库错误：数据库文件只能读，不能写"_s);
+    }
+    {
+        Connection holder = db.connect();
+        holder.executeScript(u"begin exclusive; delete from TZ_XIANGMU;"_s);
+        Connection other = db.connect();
+        other.scalar(u"pragma busy_timeout = 0"_s);
+        EXPECT_EQ(failure([&] { other.execute(u"delete from TZ_XIANGMU"_s); }),
+                  u"数据库错误：数据库正在被另一个程序使用，请等它完成后再试"_s);
+        holder.executeScript(u"rollback"_s);
+    }
+    {
+        Connection c = db.connect();
+        c.scalar(u"pragma max_page_count = %1"_s.arg(c.scalar(u"pragma page_count"_s).toInt()));
+        EXPECT_EQ(failure([&] { c.executeScript(u"create table 大表 (a); insert into 大表 values (zeroblob(1000000))"_s); }),
+                  u"数据库错误：数据库已满或磁盘空间不足"_s);
+    }
+    EXPECT_EQ(failure([&] { db.connect().prepare(u"select * from 不存在的表"_s); }),
+              u"数据库错误：语句有误（no such table: 不存在的表）\nselect * from 不存在的表"_s);
+    EXPECT_EQ(failure([&] { Connection(db.dir() + u"/无此文件夹/新.db"_s, Connection::Mode::CreateFile); }),
+              u"数据库文件打不开："_s + db.dir() + u"/无此文件夹/新.db（无法打开或创建这个文件）"_s);
+    const QString notADatabase = db.dir() + u"/不是数据库.db"_s;
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    EXPECT_EQ(failure([&] { Connection(notADatabase).scalar(u"select count(*) from sqlite_master"_s); }),
+              u"数据库错误：这不是数据库文件，或文件已损坏"_s);
 }
 
 TEST(Database, ReadsTheBytesOfAValueAsStored)
