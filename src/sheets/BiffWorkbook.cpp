@@ -120,12 +120,24 @@ public:
     {
         if (m_at >= m_stream.size())
             return false;
+        if (m_at + 4 > m_stream.size())
+            damaged(m_path, u"记录被截断"_s);
         record.type = header(0);
         record.parts.clear();
         record.parts.append(take());
         while (m_at + 4 <= m_stream.size() && header(0) == kContinue)
             record.parts.append(take());
         return true;
+    }
+
+    // Whether what follows is the beginning of another substream, or nothing but the end of the
+    // stream (or zeros up to it, as a writer may pad it).
+    bool atSubstreamOrEnd() const
+    {
+        if (m_at + 2 <= m_stream.size() && header(0) == kBof)
+            return true;
+        return std::all_of(m_stream.constData() + m_at, m_stream.constData() + m_stream.size(),
+                           [](char c) { return c == 0; });
     }
 
 private:
@@ -257,7 +269,7 @@ private:
 void requireSize(const QString &path, const Record &record, qsizetype size)
 {
     if (record.data().size() < size)
-        damaged(path, u"记录 %1 太短"_s.arg(QString::number(record.type, 16)));
+        damaged(path, u"记录太短（类型 %1）"_s.arg(record.type));
 }
 
 // The shared strings: rich-text runs and phonetic data are skipped.
@@ -452,6 +464,10 @@ BiffSheet BiffWorkbook::readSheet(int index) const
             continue;
         }
         if (record.type == kEof) {
+            // An end record carries nothing: one that does is a damaged record, and ending the
+            // sheet there would drop the rows after it without a word.
+            if (!record.data().isEmpty())
+                damaged(m_path, u"工作表“%1”的结束记录不对"_s.arg(m_sheets.at(index).name));
             --depth;
             continue;
         }
@@ -480,7 +496,7 @@ BiffSheet BiffWorkbook::readSheet(int index) const
             const qsizetype size = record.data().size();
             const quint32 first = half(d + 2), last = half(d + size - 2);
             if ((size - 6) % 6 != 0 || last < first || qsizetype(last - first + 1) != (size - 6) / 6)
-                damaged(m_path, u"MULRK 记录不对"_s);
+                damaged(m_path, u"多个数值合写的记录不对"_s);
             for (quint32 c = first; c <= last; ++c) {
                 const char *item = d + 4 + 6 * (c - first);
                 char cellHeader[6];
@@ -539,6 +555,10 @@ BiffSheet BiffWorkbook::readSheet(int index) const
     }
     if (depth > 0)
         damaged(m_path, u"工作表“%1”没有结束记录"_s.arg(m_sheets.at(index).name));
+    // The sheet ends where the next one begins, or with the stream: records after its end
+    // mean the end came early, in a damaged record, and the rows after it would be lost.
+    if (!records.atSubstreamOrEnd())
+        damaged(m_path, u"工作表“%1”的结束记录之后还有数据"_s.arg(m_sheets.at(index).name));
 
     if (!sorted) {
         // Cells out of order: sorted stably, so that of two records for one cell the later wins.

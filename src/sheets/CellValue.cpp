@@ -27,6 +27,11 @@ double dateTimeToSerial(const QDateTime &value)
 
 QDateTime serialToDateTime(double serial)
 {
+    // A serial beyond any clock's reach (or no number at all) names no date; its seconds would
+    // not even fit a count.
+    constexpr double kFarthest = 1e11; // days, some 270 million years
+    if (!(std::abs(serial) <= kFarthest))
+        return {};
     if (serial < 61)
         serial += 1;
     const qint64 seconds = std::llround(serial * 86400.0);
@@ -59,6 +64,8 @@ QString CellValue::toText() const
         return number != 0 ? u"TRUE"_s : u"FALSE"_s;
     case Type::DateTime: {
         const QDateTime at = toDateTime();
+        if (!at.isValid())
+            return formatNumber(number); // a serial that names no date keeps its number
         if (at.time() == QTime(0, 0))
             return at.toString(u"yyyy-MM-dd"_s);
         return at.toString(u"yyyy-MM-dd HH:mm:ss"_s);

@@ -26,7 +26,8 @@ struct CellValue {
     bool isBlank() const;
     bool isNumeric() const { return type == Type::Number; }
     // The cell as text: numbers in the program's number format (never "1.0"), "TRUE"/"FALSE",
-    // dates "yyyy-MM-dd" and date-times "yyyy-MM-dd HH:mm:ss".
+    // dates "yyyy-MM-dd" and date-times "yyyy-MM-dd HH:mm:ss" (a serial that names no date as
+    // its number).
     QString toText() const;
     QDateTime toDateTime() const; // DateTime cells (UTC, no time zone)
 };
@@ -34,6 +35,7 @@ struct CellValue {
 // Days since 1899-12-30 of a date-time, as the 1900 date system counts them (with its day
 // 1900-02-29 that never was, so that serials from 61 on agree with spreadsheet programs).
 double dateTimeToSerial(const QDateTime &value);
+// Invalid for a serial that names no date (not finite, or beyond any calendar's reach).
 QDateTime serialToDateTime(double serial);
 
 } // namespace granwise

@@ -114,7 +114,7 @@ private:
     qsizetype m_streamEnd = 0;
 };
 
-constexpr quint16 kDimensions = 0x0200, kNumber = 0x0203, kSst = 0x00FC, kLabelSst = 0x00FD, kBoundSheet = 0x0085;
+constexpr quint16 kEof = 0x000A, kDimensions = 0x0200, kNumber = 0x0203, kSst = 0x00FC, kLabelSst = 0x00FD, kBoundSheet = 0x0085;
 
 } // namespace
 
@@ -171,6 +171,24 @@ TEST(LegacyWorkbook, DamagedOrHostileRecordsAreRefusedNamingTheFile)
          u"（工作表“填充”的位置不对）"_s},
         {"a record longer than the stream", u"填充"_s,
          [](LegacyBytes &b) { b.set16(b.record(kNumber, 399).at + 2, 0xFFFF); }, u"（记录超出了工作簿流）"_s},
+        {"an end record carrying data among the cells of a sheet", u"填充"_s,
+         [](LegacyBytes &b) { b.set16(b.record(kNumber, 200).at, kEof); }, u"（工作表“填充”的结束记录不对）"_s},
+        {"an end record among the cells of a sheet, the rest of its rows after it", u"填充"_s,
+         [](LegacyBytes &b) {
+             const auto r = b.record(kNumber, 200);
+             b.set16(r.at, kEof);
+             b.set16(r.at + 2, 0);
+         },
+         u"（工作表“填充”的结束记录之后还有数据）"_s},
+        {"a sheet whose end comes early, the next sheet's beginning far after it", u"数据"_s,
+         [](LegacyBytes &b) {
+             const auto r = b.record(kLabelSst, 2);
+             b.set16(r.at, kEof);
+             b.set16(r.at + 2, 0);
+         },
+         u"（工作表“数据”的结束记录之后还有数据）"_s},
+        {"a cell record too short for its value", u"填充"_s, [](LegacyBytes &b) { b.set16(b.record(kNumber, 5).at + 2, 4); },
+         u"（记录太短（类型 515））"_s},
         {"a sector chain that loops", u"数据"_s,
          [](LegacyBytes &b) {
              // The first sector of the file allocation table: make the stream's first sector

@@ -1,4 +1,7 @@
 #include "sheets/Utf8Row.h"
+#include "store/NumberFormat.h"
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -68,3 +71,32 @@ TEST(Utf8RowTest, Utf16LengthCountsSurrogatePairsTwice)
 }
 
 } // namespace
+
+// A date cell shows its date; one whose serial names no date (far beyond any calendar, or no
+// number at all) shows its number rather than nothing, so that no value is lost as a blank.
+TEST(Utf8RowTest, ADateSerialThatNamesNoDateKeepsItsNumber)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double serial;
+        QString text;
+    } cases[] = {
+        {40688.5, u"2011-05-25 12:00:00"_s},
+        {2958465, u"9999-12-31"_s},
+        {1e15, formatNumber(1e15)},
+        {-1e15, formatNumber(-1e15)},
+        {1e308, formatNumber(1e308)},
+        {inf, formatNumber(inf)},
+        {nan, formatNumber(nan)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.serial);
+        const CellValue cell{CellValue::Type::DateTime, c.serial, {}};
+        EXPECT_EQ(cell.toText(), c.text);
+        EXPECT_FALSE(cell.toText().isEmpty());
+        Utf8Row row;
+        row.assign({cell});
+        EXPECT_EQ(row.qtext(0), c.text);
+    }
+}
