@@ -130,7 +130,7 @@ QVector<UploadRows::DerivedTarget> derivedTargets(const QVector<UploadColumn> &c
 } // namespace
 
 UploadRows::UploadRows(const QString &path, RowCheck check, RowPrint print)
-    : m_path(path), m_check(std::move(check)), m_print(std::move(print))
+    : m_path(path)
 {
     m_reader = SheetReader::open(path, exchange::SheetName);
     try {
@@ -152,9 +152,17 @@ UploadRows::UploadRows(const QString &path, RowCheck check, RowPrint print)
         m_reader->checkParts(); // an error of the workbook comes before one of its header
         throw;
     }
+    // The check and the print of a row are done by whichever thread has time (ReadAhead): a
+    // copy of the check for each, for what it keeps between rows.
+    ReadAhead<Row>::Finish finish;
+    if (check || print)
+        finish = [check = std::move(check), print = std::move(print)](Row &row) {
+            row.failing = check && check(row.values);
+            row.print = print ? print(row.values) : 0;
+        };
     m_ahead = std::make_unique<ReadAhead<Row>>([this](Row &row) { return produce(row); },
                                                [this](const Row &) { return qsizetype(m_columns.size()); },
-                                               sheets::limits::kMaxQueuedCells / 8);
+                                               sheets::limits::kMaxQueuedCells / 8, finish);
 }
 
 QStringList UploadRows::columnNames() const
@@ -202,8 +210,6 @@ bool UploadRows::produce(Row &row)
             if (m_cells.size() > m_lastColumn) // a row read before the limit was set
                 SheetReader::refuseColumnBeyondLimit(m_path, row.number, int(m_cells.size()), m_lastColumn);
             convert(row.number, row);
-            row.failing = m_check && m_check(row.values);
-            row.print = m_print ? m_print(row.values) : 0;
         } catch (...) {
             m_reader->checkParts(); // an error of the workbook comes before one of its rows
             throw;

@@ -38,9 +38,10 @@ struct UploadColumn {
 class UploadRows {
 public:
     // A check of a row's values (upload column order) run as the row is read: true when the
-    // row fails it. It runs on the reading thread.
+    // row fails it. It runs on the reading thread or on the caller's, whichever has time, on a
+    // copy of its own on each: it may keep room between rows, but shares nothing unguarded.
     using RowCheck = std::function<bool(const Utf8Row &values)>;
-    // A print of a row's values, made on the reading thread too.
+    // A print of a row's values, made on either thread as the check is.
     using RowPrint = std::function<qint64(const Utf8Row &values)>;
     explicit UploadRows(const QString &path, RowCheck check = {}, RowPrint print = {});
     ~UploadRows();
@@ -92,8 +93,6 @@ private:
     int m_lastColumn = 0;
     QVector<UploadColumn> m_columns;
     QVector<DerivedTarget> m_derived;
-    RowCheck m_check;
-    RowPrint m_print;
     Utf8Row m_cells; // the reading thread's
     int m_trailingRows = 0;     // blank sheet rows after the last row, once the end is reached
     std::unique_ptr<ReadAhead<Row>> m_ahead;

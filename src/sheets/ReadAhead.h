@@ -18,6 +18,11 @@ namespace granwise {
 // the producing thread to be filled again, so that a row's room is reused and what the
 // producer allocated is freed by the producer. An exception of the producer comes out of
 // next() once the rows before it are taken.
+//
+// A row may have a last step (checking it, say) that either side can do: the producer does it
+// while the caller is behind, its batches queuing up, and leaves it to the caller while the
+// caller waits for rows. So the step goes to whichever core has time, whether reading or
+// taking the rows is the slower. The step must give a row the same result on either side.
 template<typename Row>
 class ReadAhead {
 public:
@@ -25,9 +30,13 @@ public:
     using Producer = std::function<bool(Row &row)>;
     // What a row weighs (its cells, say): a batch ends at kBatchRows rows or at `batchWeight`.
     using Weight = std::function<qsizetype(const Row &row)>;
+    // The last step of a produced row. Each side calls a copy of its own, so that what the step
+    // keeps between rows is never shared between the two threads.
+    using Finish = std::function<void(Row &row)>;
 
-    ReadAhead(Producer produce, Weight weight, qsizetype batchWeight)
-        : m_produce(std::move(produce)), m_weight(std::move(weight)), m_batchWeight(batchWeight)
+    ReadAhead(Producer produce, Weight weight, qsizetype batchWeight, const Finish &finish = {})
+        : m_produce(std::move(produce)), m_weight(std::move(weight)), m_batchWeight(batchWeight),
+          m_producerFinish(finish), m_callerFinish(finish)
     {
         m_thread = std::thread([this] { produceAll(); });
     }
@@ -64,7 +73,10 @@ public:
             lock.unlock();
             m_changed.notify_all();
         }
-        std::swap(row, m_batch.rows[m_position++]);
+        Row &produced = m_batch.rows[m_position++];
+        if (!m_batch.finished && m_callerFinish)
+            m_callerFinish(produced);
+        std::swap(row, produced);
         return true;
     }
 
@@ -73,21 +85,27 @@ private:
     struct Batch {
         std::vector<Row> rows;
         size_t count = 0;
+        bool finished = false; // the producer did its rows' last step
     };
     static constexpr size_t kBatchRows = 256;
     static constexpr size_t kBatchesAhead = 8;
+    // The producer finishes its rows while at least so many batches wait for the caller.
+    static constexpr size_t kCallerBehind = kBatchesAhead / 2;
 
     void produceAll()
     {
         try {
             Batch batch;
             qsizetype weight = 0;
+            bool finishing = false; // whether the caller was behind when the last batch went
             for (;;) {
                 if (batch.count == batch.rows.size())
                     batch.rows.emplace_back();
                 Row &row = batch.rows[batch.count];
                 const bool more = m_produce(row);
                 if (more) {
+                    if (finishing && m_producerFinish)
+                        m_producerFinish(row);
                     weight += m_weight(row);
                     ++batch.count;
                 }
@@ -96,7 +114,9 @@ private:
                     m_changed.wait(lock, [this] { return m_ready.size() < kBatchesAhead || m_stopped; });
                     if (m_stopped)
                         return;
+                    batch.finished = finishing;
                     m_ready.push_back(std::move(batch));
+                    finishing = m_ready.size() >= kCallerBehind;
                     batch = {};
                     if (!m_spare.empty()) {
                         batch = std::move(m_spare.back());
@@ -124,6 +144,8 @@ private:
     Producer m_produce;
     Weight m_weight;
     const qsizetype m_batchWeight;
+    Finish m_producerFinish;
+    Finish m_callerFinish;
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
