@@ -153,7 +153,9 @@ void UploadIntake::takeRows(const QString &path, qint64 lastIdBefore, FileIntake
     const int modifiedAtColumn = int(names.indexOf(col::ModifiedAt));
     const int regionAt = int(names.indexOf(col::RegionCode));
     // The rows are checked as `validate` will check them once stored: the same values, read
-    // the same way. The check runs on the thread that reads the workbook.
+    // the same way. The check runs on the thread that reads the workbook or on this one,
+    // whichever has time, each on a copy of its own (the reader and the printer are shared
+    // and only read).
     const StoredProjectReader figuresReader(names);
     // The journal's print of each added project is made from its values as they are read,
     // where the table stores them as they are bound; else it is read back from the table.
