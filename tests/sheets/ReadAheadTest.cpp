@@ -16,8 +16,8 @@ struct NumberRow {
     bool scratchOfItsThread = false; // the step's kept state belonged to the thread running it
 };
 
-// Reads 0..count-1 through a ReadAhead whose last step squares the number, the producer or the
-// caller pausing after each row; tells how many rows each side finished.
+// What reading the numbers gave: how many rows each side finished, and whether every row was
+// finished once, rightly, by a step whose kept state was its own thread's.
 struct Outcome {
     int rows = 0;
     int byProducer = 0;
@@ -26,6 +26,8 @@ struct Outcome {
     bool scratchNeverShared = true;
 };
 
+// Reads 0..count-1 through a ReadAhead whose last step squares the number, the producer or the
+// caller pausing after each row.
 Outcome readNumbers(int count, std::chrono::microseconds producerPause, std::chrono::microseconds callerPause)
 {
     std::thread::id producerThread;
