@@ -6,6 +6,8 @@
 #include "store/NumberFormat.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <vector>
 
 namespace granwise {
 namespace {
@@ -27,6 +29,42 @@ TEST(ExactSum, DecimalFiguresAddUpToTheirDecimalTotal)
     for (double v : {1e16, 1.0, -1e16, 0.3, 0.2})
         mixed.add(v);
     EXPECT_EQ(formatNumber(mixed.value()), u"1.5"_s);
+}
+
+// Figures near a double's largest, whose running sum leaves its range: the sum is told when it
+// comes back, an infinity of its sign when it stays beyond, never no number at all.
+TEST(ExactSum, ASumBeyondTheRangeOfADoubleIsToldOrInfinite)
+{
+    constexpr double kMost = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<double> figures;
+        double total;
+    } cases[] = {
+        {{kMost, kMost, -kMost}, kMost},
+        {{1e308, 1e308, -1e308, -1e308, 0.5}, 0.5},
+        {{1e308, 1e308, 2.5}, kInf},
+        {{-1e308, 1, -1e308}, -kInf},
+        {{1e308, 1e308, -1e300}, kInf},
+    };
+    for (const auto &c : cases) {
+        ExactSum sum;
+        for (double v : c.figures)
+            sum.add(v);
+        EXPECT_EQ(sum.value(), c.total) << c.figures.size() << " figures from " << c.figures.front();
+    }
+
+    // Sums joined: either side may have left the range.
+    ExactSum beyond, back;
+    beyond.add(1e308);
+    beyond.add(1e308);
+    back.add(-1e308);
+    back.add(0.25);
+    ExactSum joined = back;
+    joined.add(beyond);
+    EXPECT_EQ(joined.value(), 1e308 + 0.25);
+    beyond.add(back);
+    EXPECT_EQ(beyond.value(), 1e308 + 0.25);
 }
 
 TEST(ReportGrid, TotalsReadTheCellsAsShown)
