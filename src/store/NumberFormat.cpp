@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace granwise {
 
@@ -80,6 +81,15 @@ std::optional<double> parseNumber(const QString &text)
 double numberOrZero(const QString &text)
 {
     return parseNumber(text).value_or(0.0);
+}
+
+std::optional<double> parseNonFinite(const QString &text)
+{
+    for (const double value : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN()})
+        if (text == formatNumber(value))
+            return value;
+    return std::nullopt;
 }
 
 double roundTo15Digits(double value)

@@ -21,6 +21,10 @@ std::optional<double> parseNumber(const QString &text);
 // A figure cell read as a number: the empty text and any non-number read as 0.
 double numberOrZero(const QString &text);
 
+// What formatNumber() writes for no finite number ("INF", "-INF", "NAN": a total beyond the
+// range of a double) read back as it; nullopt for any other text.
+std::optional<double> parseNonFinite(const QString &text);
+
 // Rounds to 15 significant digits, as figures are compared after summing.
 double roundTo15Digits(double value);
 

@@ -82,6 +82,21 @@ TEST(ReportGrid, TotalsReadTheCellsAsShown)
     EXPECT_EQ(grid.text(2, 3), u"0.100001"_s);
 }
 
+// A total beyond a double's range is shown as "INF" or "-INF"; a total over it stays beyond.
+TEST(ReportGrid, TotalsOverAFigureBeyondTheRangeStayBeyond)
+{
+    ReportGrid grid(4, 2);
+    grid.setRowCount(5);
+    grid.setNumber(2, 1, std::numeric_limits<double>::infinity());
+    grid.setText(3, 1, u"1"_s);
+    grid.setNumber(2, 2, -std::numeric_limits<double>::infinity());
+    grid.setText(3, 2, u"1"_s);
+    grid.setText(2, 3, u"INF"_s);
+    grid.setText(3, 3, u"-INF"_s);
+    grid.sumRows(4, {2, 3});
+    EXPECT_EQ(grid.rowTexts(4), (QStringList{QString(), u"INF"_s, u"-INF"_s, u"NAN"_s}));
+}
+
 TEST(GroupedSums, GroupsAndSumsInOnePass)
 {
     test::TempDatabase db;

@@ -142,6 +142,21 @@ TEST_F(ReportChart, SummaryTablesChartTheRowsOfTheirSections)
     EXPECT_EQ(progress.heading, u"项目合计"_s);
 }
 
+// A total beyond a double's range ("INF", "-INF") has no length to draw: its bar is empty and
+// the chart of the others is drawn as ever.
+TEST_F(ReportChart, AFigureBeyondTheRangeOfADoubleDrawsAnEmptyBar)
+{
+    ReportGrid grid = computed(u"1-1"_s, db);
+    const ReportChartData before = reportChartData(anyTable(u"1-1"_s), grid, 1);
+    ASSERT_GE(before.bars.size(), 2);
+    grid.setText(before.bars.at(0).row, 1, u"INF"_s);
+    grid.setText(before.bars.at(1).row, 1, u"-INF"_s);
+    const ReportChartData data = reportChartData(anyTable(u"1-1"_s), grid, 1);
+    EXPECT_EQ(data.bars.at(0).value, 0);
+    EXPECT_EQ(data.bars.at(1).value, 0);
+    EXPECT_EQ(reportChartImage(data, QSize(640, 480)).size(), QSize(640, 480));
+}
+
 TEST_F(ReportChart, ChartHasOneBarPerRowInTheSetOfItsGroup)
 {
     const ReportChartData data = reportChartData(anyTable(u"1-3"_s), computed(u"1-3"_s, db), 1);

@@ -144,6 +144,22 @@ TEST(InvestmentSummaryTables, TableOneOneCountsAndConvertsToHundredMillionYuan)
     EXPECT_EQ(figuresOf(grid, OtherSources), (QStringList{u"-"_s, u"0"_s, u"0"_s, u"1.2345"_s}));
 }
 
+// Two projects whose amounts add up beyond a double's range: the table says so ("INF") in
+// the class, in the total made from the classes and after the conversion to 亿元.
+TEST(InvestmentSummaryTables, AnAmountBeyondTheRangeOfADoubleShowsAsInfiniteEverywhereItGoes)
+{
+    test::TempDatabase db;
+    for (int i = 0; i < 2; ++i)
+        db.addProject(project(with(investment(1e308, 0, 0), {{u"项目单位性质"_s, u"国有及国有控股"_s},
+                                                            {u"隶属关系"_s, u"地方企业"_s},
+                                                            {u"行政区划代码"_s, u"320102"_s}})));
+    const ReportGrid grid = opened(u"1-1"_s, db);
+    const QStringList beyond = {u"2"_s, u"INF"_s, u"INF"_s, u"INF"_s};
+    EXPECT_EQ(figuresOf(grid, StateOwned), beyond);
+    EXPECT_EQ(figuresOf(grid, Total), beyond);
+    EXPECT_EQ(figuresOf(grid, Local), beyond);
+}
+
 TEST(InvestmentSummaryTables, AnOwnershipOutsideTheThreeCountsEverywhereButTheTotal)
 {
     test::TempDatabase db;

@@ -47,7 +47,8 @@ void ReportGrid::setText(int row, int column, const QString &text)
 
 double ReportGrid::number(int row, int column) const
 {
-    return numberOrZero(text(row, column));
+    const QString shown = text(row, column);
+    return parseNonFinite(shown).value_or(numberOrZero(shown));
 }
 
 void ReportGrid::setNumber(int row, int column, double value)

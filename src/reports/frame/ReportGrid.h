@@ -57,7 +57,9 @@ public:
     void setText(int row, int column, const QString &text);
     QStringList rowTexts(int row) const { return m_cells.at(row); }
 
-    // A figure cell read as a number: the text as shown, an empty or non-numeric text as 0.
+    // A figure cell read as a number: the text as shown, an empty or non-numeric text as 0. A
+    // total beyond a double's range, shown as "INF" or "-INF", reads as that infinity, so the
+    // totals and the figures made from it stay beyond too.
     double number(int row, int column) const;
     // Writes a figure in the program's one number format.
     void setNumber(int row, int column, double value);

@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace granwise {
 
@@ -80,6 +81,13 @@ int areaOfPlace(const QString &place)
     return best;
 }
 
+// A figure as a bar: a total beyond a double's range ("INF") has no length to draw and shows none.
+double barLength(const ReportGrid &grid, int row, int column)
+{
+    const double figure = grid.number(row, column);
+    return std::isfinite(figure) ? figure : 0;
+}
+
 void addRegionBars(ReportChartData &data, const ReportGrid &grid)
 {
     bool listing = false;
@@ -91,7 +99,7 @@ void addRegionBars(ReportChartData &data, const ReportGrid &grid)
         for (int r = grid.firstDataRow(); r < grid.rowCount(); ++r)
             if (grid.rowKind(r) == RowKind::Province)
                 data.bars.append(
-                    {grid.text(r, 0), grid.number(r, data.column), std::max(0, areaOfPlace(grid.text(r, 0))), r});
+                    {grid.text(r, 0), barLength(grid, r, data.column), std::max(0, areaOfPlace(grid.text(r, 0))), r});
         return;
     }
     // A listing: its place (the province or prefecture before "合计") in the colour of its grain
@@ -109,7 +117,7 @@ void addRegionBars(ReportChartData &data, const ReportGrid &grid)
         data.groups = {{QString(), OtherPlace}};
     for (int r = grid.firstDataRow(); r < grid.rowCount(); ++r)
         if (grid.rowKind(r) == RowKind::Listed)
-            data.bars.append({grid.text(r, 0), grid.number(r, data.column), 0, r});
+            data.bars.append({grid.text(r, 0), barLength(grid, r, data.column), 0, r});
 }
 
 void addSectionBars(ReportChartData &data, const ReportGrid &grid)
@@ -119,7 +127,7 @@ void addSectionBars(ReportChartData &data, const ReportGrid &grid)
             const int index = int(data.groups.size());
             data.groups.append({grid.text(r, 0).trimmed(), SectionColours[index % std::size(SectionColours)]});
         } else if (grid.rowKind(r) == RowKind::Item && !data.groups.isEmpty()) {
-            data.bars.append({grid.text(r, 0).trimmed(), grid.number(r, data.column), int(data.groups.size()) - 1, r});
+            data.bars.append({grid.text(r, 0).trimmed(), barLength(grid, r, data.column), int(data.groups.size()) - 1, r});
         }
     }
 }
