@@ -48,7 +48,9 @@ void ReportGrid::setText(int row, int column, const QString &text)
 double ReportGrid::number(int row, int column) const
 {
     const QString shown = text(row, column);
-    return parseNonFinite(shown).value_or(numberOrZero(shown));
+    if (const std::optional<double> beyond = parseNonFinite(shown))
+        return *beyond;
+    return numberOrZero(shown);
 }
 
 void ReportGrid::setNumber(int row, int column, double value)
