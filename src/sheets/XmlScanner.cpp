@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 
@@ -826,10 +827,68 @@ qint64 XmlScanner::processingInstruction(char *p, char *end)
     if (reserved) {
         if (target != "xml" || !m_declarationAllowed)
             malformed(p, u"XML 声明只能在文件的开头"_s);
-        if (!find(targetEnd, close, "version"))
-            malformed(p, u"XML 声明缺少版本"_s);
+        checkDeclaration(p, targetEnd, close);
     }
     return close + 2 - p;
+}
+
+// An XML declaration is a version, then perhaps an encoding and then a standalone
+// declaration, each after a blank and written `name = "value"`, and nothing else:
+// `<?xml version="1.0" encoding="UTF-8" standalone="yes"?>`. `p` is its "<?xml", `from` the
+// end of that and `close` its "?>".
+void XmlScanner::checkDeclaration(const char *p, const char *from, const char *close)
+{
+    const char *q = from;
+    // The value of the part `name` at q, moving q past it; none when the next part is another
+    // one, or when there is none.
+    const auto take = [this, &q, close](std::string_view name) -> std::optional<std::string_view> {
+        const char *at = q;
+        while (at < close && isSpace(*at))
+            ++at;
+        if (at == q || size_t(close - at) < name.size() || std::string_view(at, name.size()) != name)
+            return std::nullopt;
+        at += name.size();
+        while (at < close && isSpace(*at))
+            ++at;
+        if (at == close || *at != '=')
+            return std::nullopt;
+        ++at;
+        while (at < close && isSpace(*at))
+            ++at;
+        if (at == close || (*at != '"' && *at != '\''))
+            malformed(at, u"XML 声明中的值缺少引号"_s);
+        const char *value = at + 1;
+        const auto *end = static_cast<const char *>(std::memchr(value, *at, size_t(close - value)));
+        if (!end)
+            malformed(at, u"XML 声明中的值缺少引号"_s);
+        q = end + 1;
+        return std::string_view(value, size_t(end - value));
+    };
+    const auto all = [](std::string_view text, auto allowed) { return std::all_of(text.begin(), text.end(), allowed); };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+
+    const std::optional<std::string_view> version = take("version");
+    if (!version)
+        malformed(p, u"XML 声明缺少版本"_s);
+    // An encoding name is made of these, a letter first. XML writes a version as "1." and
+    // digits; it is taken here as widely as parsers always have, as any run of them.
+    const auto tokenCharacter = [&](char c) { return letter(c) || digit(c) || c == '.' || c == '_' || c == '-'; };
+    if (version->empty() || !all(*version, tokenCharacter))
+        malformed(p, u"XML 声明中的版本“%1”不对"_s.arg(QString::fromUtf8(version->data(), qsizetype(version->size())).left(40)));
+    if (const std::optional<std::string_view> encoding = take("encoding")) {
+        if (encoding->empty() || !letter(encoding->front()) || !all(*encoding, tokenCharacter))
+            malformed(p, u"XML 声明中的编码名称“%1”不对"_s.arg(
+                                 QString::fromUtf8(encoding->data(), qsizetype(encoding->size())).left(40)));
+    }
+    if (const std::optional<std::string_view> standalone = take("standalone")) {
+        if (*standalone != "yes" && *standalone != "no")
+            malformed(p, u"XML 声明中的 standalone 只能是 yes 或 no"_s);
+    }
+    while (q < close && isSpace(*q))
+        ++q;
+    if (q != close)
+        malformed(q, u"XML 声明中有多余的内容"_s);
 }
 
 qint64 XmlScanner::characterData(char *p, char *end)

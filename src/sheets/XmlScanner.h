@@ -102,6 +102,7 @@ private:
     qint64 endTag(char *p, char *end);
     qint64 comment(char *p, char *end);
     qint64 processingInstruction(char *p, char *end);
+    void checkDeclaration(const char *p, const char *from, const char *close);
     qint64 characterData(char *p, char *end);
     void text(char *p, char *end);
 

@@ -86,6 +86,10 @@ TEST(XmlScanner, DeliversElementsAttributesAndTextsWherevertheBytesAreCut)
         std::string trace;
     } cases[] = {
         {"<a/>", "<a></a>"},
+        // Declarations in every form XML allows: blanks around "=", either quote, the optional parts.
+        {"<?xml version = '1.10'\t?><a/>", "<a></a>"},
+        {"<?xml version=\"1.0\" encoding='gb_2312-80.x' standalone = \"no\"\r\n?><a/>", "<a></a>"},
+        {"<?xml version=\"1.0\" standalone='yes'?><a/>", "<a></a>"},
         {"\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<a x='1' y = \"2\"  >t</a >\n",
          "<a x=1 y=2>[t]</a>"},
         {"<x:row r=\"3\"><x:c r=\"A3\" t=\"s\"><x:v>17</x:v></x:c></x:row>",
@@ -160,6 +164,20 @@ TEST(XmlScanner, RefusesWhatIsNoWellFormedXml)
         "<a/><?xml version=\"1.0\"?>",             // a declaration not at the start
         " <?xml version=\"1.0\"?><a/>",            //
         "<?XML version=\"1.0\"?><a/>",             //
+        // Declarations out of shape: each part in its place, after a blank, quoted, well formed.
+        "<?xml?><a/>",                              // no version
+        "<?xml encoding=\"UTF-8\"?><a/>",           //
+        "<?xml version=\"\"?><a/>",                 // an empty version
+        "<?xml version=\"1.0 beta\"?><a/>",         // a blank in it
+        "<?xml version=1.0?><a/>",                  // unquoted
+        "<?xml version='1.0\"?><a/>",               // quotes that differ
+        "<?xml version=\"1.0\"encoding=\"UTF-8\"?><a/>", // no blank between parts
+        "<?xml version=\"1.0\" standalone=\"yes\" encoding=\"UTF-8\"?><a/>", // out of order
+        "<?xml version=\"1.0\" version=\"1.0\"?><a/>",  // a part twice
+        "<?xml version=\"1.0\" encoding=\"\"?><a/>",    // an empty encoding name
+        "<?xml version=\"1.0\" encoding=\"-8\"?><a/>",  // one not starting with a letter
+        "<?xml version=\"1.0\" standalone=\"yes!\"?><a/>", // standalone neither yes nor no
+        "<?xml version=\"1.0\" foo=\"1\"?><a/>",       // a part XML does not know
         "<a><b></a></b>",                          // crossed
         "<a",                                      // cut inside a tag
         "<a/><!-- open",                           // cut inside a comment
