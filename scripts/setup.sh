@@ -16,8 +16,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
   # storage, workbooks (ISA-L unpacks their parts), passwords
   libsqlite3-dev libzip-dev zlib1g-dev libisal-dev libpugixml-dev libxlsxwriter-dev libsodium-dev
-  # tests: GoogleTest; the PDF checks read PDFs back with poppler's tools
-  libgtest-dev libgmock-dev poppler-utils
+  # tests: GoogleTest; the PDF checks read PDFs back with poppler's tools; the XML scanner is
+  # checked against expat
+  libgtest-dev libgmock-dev poppler-utils libexpat1-dev
   # Chinese glyphs for windows and PDFs
   fonts-noto-cjk
 )

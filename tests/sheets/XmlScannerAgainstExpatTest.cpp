@@ -1,0 +1,192 @@
+// The scanner set beside expat, a conforming parser, on thousands of damaged documents: both
+// must refuse the same ones and see the same elements, attributes and texts in the others.
+#include "sheets/XmlScanner.h"
+
+#include <expat.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace granwise::sheets;
+
+namespace {
+
+// Well-formed documents of the shapes workbook parts take, and of the corners of XML.
+const std::string kSeeds[] = {
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\"http://x\"><sheetData>"
+    "<row r=\"1\" spans=\"1:3\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is>"
+    "<t xml:space=\"preserve\"> a&amp;b </t></is></c></row></sheetData></worksheet>",
+    "<sst count=\"2\"><si><t>x</t></si><si><r><rPr><sz val=\"11\"/><rFont val=\"Noto Sans\"/></rPr>"
+    "<t xml:space=\"preserve\">\xe4\xb8\xad</t></r><rPh sb=\"0\" eb=\"1\"><t>y</t></rPh></si></sst>",
+    "<a x='1' y=\"&lt;&#65;&#x4e2d;\"><!-- c --><?pi d?><![CDATA[<&]]>t\r\nu</a>",
+    "<x:a xmlns:x=\"u\"><x:b/>&quot;&apos;&gt;</x:a>  \n<!--e-->",
+    "<?xml version='1.0'?><r><e a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/></r>",
+    "<r><\xc3\xa9t\xc3\xa9 \xd1\x8f\xc2\xb7=\"1\" b=\"&#10;&#x9;\r\n\t\"><![CDATA[a\r\nb]]]]><?pi x?>"
+    "<!-- \xe4\xb8\xad --></\xc3\xa9t\xc3\xa9><c a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" "
+    "i=\"9\" j=\"10\"/></r>",
+    "<row r=\"3\" customFormat=\"false\" ht=\"15\" hidden=\"false\" customHeight=\"false\" outlineLevel=\"0\" "
+    "collapsed=\"false\"><c r=\"AA3\" s=\"0\" t=\"n\"><v>1.5</v></c><c r=\"B3\" s=\"2\"/><c r='A1' /><c  r=\"A2\"/></row>",
+};
+const std::string kBytes = std::string("<>&;\"'=/!?-[] \t\r\nax:#019.\xC3\xA9\xE4\xB8\xAD\xFF\x01\x80\xED\xA0\xEF\xBF\xBE") +
+                           std::string(1, '\0');
+const std::string kTokens[] = {
+    "<!--", "-->", "<![CDATA[", "]]>", "<?xml version=\"1.0\"?>", "<?xml", "?>", "&#", "&#x", "&amp;", "&foo;",
+    "</a>", "<a>", "<a/>", "xmlns", "version", "encoding=\"UTF-8\"", "standalone=\"no\"", "&#0;", "&#xD800;",
+    "&#x110000;", "\xef\xbb\xbf", " a=\"1\"", "='", "=\"", "\xc3\xa9", "\xe4\xb8\xad", "\xc3\x97", "\xe3\x80\x80",
+    "\xcc\x80", "\xc2\xb7", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xed\xa0\x80", "\xc0\xaf", "\r\n", "\r",
+};
+
+std::string damaged(std::mt19937 &random, std::string d)
+{
+    const auto below = [&random](size_t n) { return size_t(random() % n); };
+    const int edits = std::array{1, 1, 1, 2, 3}[below(5)];
+    for (int e = 0; e < edits; ++e) {
+        const size_t at = below(d.size() + 1);
+        switch (below(5)) {
+        case 0:
+            if (at < d.size())
+                d.erase(at, 1);
+            break;
+        case 1:
+            d.insert(at, 1, kBytes[below(kBytes.size())]);
+            break;
+        case 2:
+            if (at < d.size())
+                d[at] = kBytes[below(kBytes.size())];
+            break;
+        case 3:
+            d.insert(at, kTokens[below(std::size(kTokens))]);
+            break;
+        default:
+            d.insert(at, d.substr(below(d.size() + 1), 1 + below(12)));
+        }
+    }
+    return d;
+}
+
+// What a parser saw: "S" name and attributes, "E" name, "T" the text between two tags; or the
+// byte where it refused the document.
+struct Events {
+    std::vector<std::string> lines;
+    std::string text;
+    bool refused = false;
+    qint64 refusedAt = 0;
+
+    void flushText()
+    {
+        if (!text.empty())
+            lines.push_back("T" + text);
+        text.clear();
+    }
+    static void start(void *self, const char *name, const char **attributes)
+    {
+        auto *e = static_cast<Events *>(self);
+        e->flushText();
+        std::string line = std::string("S") + name;
+        for (int i = 0; attributes[i]; i += 2)
+            line += std::string(" ") + attributes[i] + "=[" + attributes[i + 1] + "]";
+        e->lines.push_back(line);
+    }
+    static void end(void *self, const char *name)
+    {
+        auto *e = static_cast<Events *>(self);
+        e->flushText();
+        e->lines.push_back(std::string("E") + name);
+    }
+    static void characters(void *self, const char *text, int length)
+    {
+        static_cast<Events *>(self)->text.append(text, size_t(length));
+    }
+};
+
+// Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere.
+Events scanned(const std::string &document, std::mt19937 &random)
+{
+    size_t at = 0;
+    XmlScanner scanner(
+        [&](char *buffer, qint64 size) {
+            size_t n = std::min(size_t(size), document.size() - at);
+            if (n > 1 && random() % 2)
+                n = 1 + random() % n;
+            std::memcpy(buffer, document.data() + at, n);
+            at += n;
+            return qint64(n);
+        },
+        1 << 20);
+    Events events;
+    scanner.setHandlers(&events, &Events::start, &Events::end, &Events::characters);
+    try {
+        while (scanner.feed()) {
+        }
+        events.flushText();
+    } catch (const XmlScanner::Malformed &) {
+        events.refused = true;
+    }
+    return events;
+}
+
+Events parsedByExpat(const std::string &document)
+{
+    XML_Parser parser = XML_ParserCreate("UTF-8"); // the scanner reads every part as UTF-8
+    Events events;
+    XML_SetUserData(parser, &events);
+    XML_SetElementHandler(parser, &Events::start, &Events::end);
+    XML_SetCharacterDataHandler(parser, &Events::characters);
+    if (XML_Parse(parser, document.data(), int(document.size()), XML_TRUE) == XML_STATUS_OK) {
+        events.flushText();
+    } else {
+        events.refused = true;
+        events.refusedAt = XML_GetCurrentByteIndex(parser);
+    }
+    XML_ParserFree(parser);
+    return events;
+}
+
+// Whether expat refused at a character that XML's fifth edition lets a name hold: expat still
+// follows the older tables (U+FEFF, characters beyond U+FFFF), the scanner the fifth edition.
+bool refusedAtANewerNameCharacter(const std::string &document, qint64 at)
+{
+    if (at < 0 || size_t(at) >= document.size())
+        return false;
+    const auto *p = reinterpret_cast<const unsigned char *>(document.data() + at);
+    const size_t left = document.size() - size_t(at);
+    quint32 c = 0;
+    if (p[0] >= 0xE0 && p[0] < 0xF0 && left >= 3)
+        c = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    else if (p[0] >= 0xF0 && left >= 4)
+        c = (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    return (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+} // namespace
+
+TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserDoes)
+{
+    std::mt19937 random(20261214);
+    int compared = 0, taken = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string document = damaged(random, kSeeds[random() % std::size(kSeeds)]);
+        if (document.find("<!DOCTYPE") != std::string::npos)
+            continue; // refused by the scanner whatever it holds: no part may carry one
+        const Events ours = scanned(document, random);
+        const Events expat = parsedByExpat(document);
+        ++compared;
+        taken += !ours.refused;
+        if (!ours.refused && expat.refused && refusedAtANewerNameCharacter(document, expat.refusedAt))
+            continue;
+        if (ours.refused && !expat.refused &&
+            (document.find("version=\"\"") != std::string::npos || document.find("version=''") != std::string::npos))
+            continue; // an empty version, which XML does not allow and expat lets by
+        ASSERT_EQ(ours.refused, expat.refused) << "document: " << document;
+        if (!ours.refused) {
+            ASSERT_EQ(ours.lines, expat.lines) << "document: " << document;
+        }
+    }
+    // The damage leaves enough documents whole for their reading to be compared too.
+    EXPECT_GT(taken, compared / 20);
+}
