@@ -44,6 +44,9 @@ constexpr quint16 kGlobalsSubstream = 0x0005;
 constexpr quint16 kWorksheetSubstream = 0x0010;
 constexpr quint32 kMaxRows = 65536;
 constexpr quint32 kMaxColumns = 256;
+// No record of the format has a higher type (the highest are those of charts, up to 0x1068). A
+// higher one is no record but bytes from inside one: the walk lost its step at a damaged length.
+constexpr quint16 kHighestRecordType = 0x10FF;
 constexpr qsizetype kFormatCodeKept = 256; // only the start of a format code tells a date
 
 [[noreturn]] void damaged(const QString &path, const QString &what)
@@ -123,6 +126,8 @@ public:
         if (m_at + 4 > m_stream.size())
             damaged(m_path, u"记录被截断"_s);
         record.type = header(0);
+        if (record.type > kHighestRecordType)
+            damaged(m_path, u"没有这种记录（类型 %1），记录已错位"_s.arg(record.type));
         record.parts.clear();
         record.parts.append(take());
         while (m_at + 4 <= m_stream.size() && header(0) == kContinue)
@@ -270,6 +275,15 @@ void requireSize(const QString &path, const Record &record, qsizetype size)
 {
     if (record.data().size() < size)
         damaged(path, u"记录太短（类型 %1）"_s.arg(record.type));
+}
+
+// For the cell records of one size: a longer one has a damaged length, and the records after
+// it would be read from the middle of one, rows lost without a word.
+void requireExactSize(const QString &path, const Record &record, qsizetype size)
+{
+    requireSize(path, record, size);
+    if (record.data().size() != size)
+        damaged(path, u"记录长度不对（类型 %1）"_s.arg(record.type));
 }
 
 // The shared strings: rich-text runs and phonetic data are skipped.
@@ -484,11 +498,11 @@ BiffSheet BiffWorkbook::readSheet(int index) const
             break;
         }
         case kNumber:
-            requireSize(m_path, record, 14);
+            requireExactSize(m_path, record, 14);
             addNumber(d, float64(d + 6));
             break;
         case kRk:
-            requireSize(m_path, record, 10);
+            requireExactSize(m_path, record, 10);
             addNumber(d, rkValue(word(d + 6)));
             break;
         case kMulRk: {
@@ -509,7 +523,7 @@ BiffSheet BiffWorkbook::readSheet(int index) const
             break;
         }
         case kLabelSst: {
-            requireSize(m_path, record, 10);
+            requireExactSize(m_path, record, 10);
             const quint32 i = word(d + 6);
             if (i >= quint32(sheet.strings.size()))
                 damaged(m_path, u"第 %1 行的共享字符串编号 %2 不对"_s.arg(QString::number(half(d) + 1), QString::number(i)));
@@ -524,7 +538,7 @@ BiffSheet BiffWorkbook::readSheet(int index) const
             break;
         }
         case kBoolErr:
-            requireSize(m_path, record, 8);
+            requireExactSize(m_path, record, 8);
             add(d, d[7] ? BiffSheet::Kind::Error : BiffSheet::Kind::Boolean, 0, quint8(d[6]));
             break;
         case kFormula: {

@@ -189,6 +189,13 @@ TEST(LegacyWorkbook, DamagedOrHostileRecordsAreRefusedNamingTheFile)
          u"（工作表“数据”的结束记录之后还有数据）"_s},
         {"a cell record too short for its value", u"填充"_s, [](LegacyBytes &b) { b.set16(b.record(kNumber, 5).at + 2, 4); },
          u"（记录太短（类型 515））"_s},
+        // A damaged length: the records after it would be read from the middle of one, and the
+        // rows they hold lost, until the walk happened to meet a record's start again.
+        {"a cell record longer than its value", u"数据"_s,
+         [](LegacyBytes &b) { b.set16(b.record(kLabelSst, 2).at + 2, 10 + 14); }, u"（记录长度不对（类型 253））"_s},
+        {"bytes from inside a record taken for one", u"填充"_s,
+         [](LegacyBytes &b) { b.set16(b.record(kNumber, 200).at, 0x12F3); },
+         u"（没有这种记录（类型 4851），记录已错位）"_s},
         {"a sector chain that loops", u"数据"_s,
          [](LegacyBytes &b) {
              // The first sector of the file allocation table: make the stream's first sector
