@@ -28,6 +28,7 @@ enum RecordType : quint16 {
     kBoundSheet = 0x0085,
     kSst = 0x00FC,
     kDimensions = 0x0200,
+    kRow = 0x0208,
     kNumber = 0x0203,
     kRk = 0x027E,
     kMulRk = 0x00BD,
@@ -44,14 +45,24 @@ constexpr quint16 kGlobalsSubstream = 0x0005;
 constexpr quint16 kWorksheetSubstream = 0x0010;
 constexpr quint32 kMaxRows = 65536;
 constexpr quint32 kMaxColumns = 256;
-// No record of the format has a higher type (the highest are those of charts, up to 0x1068). A
-// higher one is no record but bytes from inside one: the walk lost its step at a damaged length.
+// A walk through the records that lost its step at a damaged length goes on through bytes from
+// inside records, taken for records, until it happens to meet a record's start again: what it
+// passes is lost without a word. Such bytes seldom look like records for long: the format has no
+// record type above those of charts (up to 0x1068), charts' own only inside a chart's
+// substream, and no record longer than 8224 bytes (a longer one goes on in CONTINUE records).
 constexpr quint16 kHighestRecordType = 0x10FF;
+constexpr quint16 kFirstChartRecordType = 0x1000;
+constexpr qsizetype kMaxRecordData = 8224;
 constexpr qsizetype kFormatCodeKept = 256; // only the start of a format code tells a date
 
 [[noreturn]] void damaged(const QString &path, const QString &what)
 {
     throw Error(u"工作簿已损坏：%1（%2）"_s.arg(path, what));
+}
+
+[[noreturn]] void noSuchRecord(const QString &path, quint16 type)
+{
+    damaged(path, u"没有这种记录（类型 %1），记录已错位"_s.arg(type));
 }
 
 quint16 half(const char *p)
@@ -127,7 +138,7 @@ public:
             damaged(m_path, u"记录被截断"_s);
         record.type = header(0);
         if (record.type > kHighestRecordType)
-            damaged(m_path, u"没有这种记录（类型 %1），记录已错位"_s.arg(record.type));
+            noSuchRecord(m_path, record.type);
         record.parts.clear();
         record.parts.append(take());
         while (m_at + 4 <= m_stream.size() && header(0) == kContinue)
@@ -156,6 +167,8 @@ private:
         if (m_at + 4 > m_stream.size())
             damaged(m_path, u"记录被截断"_s);
         const qsizetype length = header(1);
+        if (length > kMaxRecordData)
+            damaged(m_path, u"记录长 %1 字节，超出了格式允许的 %2 字节，记录已错位"_s.arg(length).arg(kMaxRecordData));
         if (m_at + 4 + length > m_stream.size())
             damaged(m_path, u"记录超出了工作簿流"_s);
         const QByteArrayView data(m_stream.constData() + m_at + 4, length);
@@ -277,8 +290,8 @@ void requireSize(const QString &path, const Record &record, qsizetype size)
         damaged(path, u"记录太短（类型 %1）"_s.arg(record.type));
 }
 
-// For the cell records of one size: a longer one has a damaged length, and the records after
-// it would be read from the middle of one, rows lost without a word.
+// For the records of one size (cells, rows, cell formats): a longer or shorter one has a damaged
+// length, and the records after it would be read from inside one, rows lost without a word.
 void requireExactSize(const QString &path, const Record &record, qsizetype size)
 {
     requireSize(path, record, size);
@@ -369,6 +382,8 @@ void BiffWorkbook::readGlobals()
     bool ended = false;
     while (!ended && records.next(record)) {
         const char *d = record.data().data();
+        if (record.type >= kFirstChartRecordType)
+            noSuchRecord(m_path, record.type);
         switch (record.type) {
         case kEof:
             ended = true;
@@ -388,7 +403,7 @@ void BiffWorkbook::readGlobals()
             break;
         }
         case kXf:
-            requireSize(m_path, record, 4);
+            requireExactSize(m_path, record, 20);
             if (qsizetype(cellFormats.size()) >= limits::kMaxCellFormats)
                 limits::refuseBeyondLimit(m_path, u"单元格格式超过 %1 个"_s.arg(QString::number(limits::kMaxCellFormats)));
             cellFormats.push_back(half(d + 2));
@@ -487,7 +502,12 @@ BiffSheet BiffWorkbook::readSheet(int index) const
         }
         if (depth != 1)
             continue;
+        if (record.type >= kFirstChartRecordType)
+            noSuchRecord(m_path, record.type);
         switch (record.type) {
+        case kRow:
+            requireExactSize(m_path, record, 16); // not read, but its length is checked as a cell's
+            break;
         case kDimensions: {
             requireSize(m_path, record, 14);
             const quint32 firstRow = word(d), endRow = word(d + 4);

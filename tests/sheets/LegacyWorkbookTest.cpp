@@ -39,15 +39,28 @@ QByteArray fixtureBytes(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A workbook written by tests/fixtures/sheets/biff8_writer.py: its stream "Workbook" starts at
-// the first sector (file offset 512) and runs on without a gap, so its records can be found and
-// changed in place.
+// A legacy workbook of 512-byte sectors whose stream "Workbook" runs on without a gap (as the
+// fixtures' do), so that its records can be found and changed in place.
 class LegacyBytes {
 public:
     explicit LegacyBytes(QByteArray bytes) : m_bytes(std::move(bytes))
     {
-        const quint32 directorySector = u32(48);
-        m_streamEnd = kStreamStart + u32(kStreamStart + qsizetype(directorySector) * 512 + 128 + 120);
+        // The stream's entry among the first four of the directory: its first sector and size.
+        const qsizetype directory = 512 + qsizetype(u32(48)) * 512;
+        const QByteArray name = QByteArrayLiteral("W\0o\0r\0k\0b\0o\0o\0k\0");
+        for (qsizetype entry = directory; entry < directory + 512; entry += 128) {
+            if (m_bytes.mid(entry, name.size()) != name)
+                continue;
+            const quint32 first = u32(entry + 116), size = u32(entry + 120);
+            const qsizetype fat = 512 + qsizetype(u32(76)) * 512;
+            for (quint32 sector = first; sector + 1 < first + (size + 511) / 512; ++sector)
+                if (u32(fat + 4 * qsizetype(sector)) != sector + 1)
+                    ADD_FAILURE() << "the stream's sectors are not one after another";
+            m_streamStart = 512 + qsizetype(first) * 512;
+            m_streamEnd = m_streamStart + size;
+        }
+        if (m_streamEnd == 0)
+            ADD_FAILURE() << "no stream Workbook";
     }
 
     struct Record {
@@ -58,7 +71,7 @@ public:
     QVector<Record> records() const
     {
         QVector<Record> list;
-        for (qsizetype at = kStreamStart; at + 4 <= m_streamEnd;) {
+        for (qsizetype at = m_streamStart; at + 4 <= m_streamEnd;) {
             const Record r{at, u16(at), u16(at + 2)};
             list << r;
             at += 4 + r.length;
@@ -80,8 +93,6 @@ public:
     void set16(qsizetype at, quint16 v) { write(at, v); }
     void set32(qsizetype at, quint32 v) { write(at, v); }
     QByteArray &bytes() { return m_bytes; }
-
-    static constexpr qsizetype kStreamStart = 512;
 
 private:
     // Offsets come from the file itself: one past its end fails the test instead of reading or
@@ -111,6 +122,7 @@ private:
     }
 
     QByteArray m_bytes;
+    qsizetype m_streamStart = 0;
     qsizetype m_streamEnd = 0;
 };
 
@@ -135,6 +147,63 @@ TEST(LegacyWorkbook, TextsGoOnAcrossRecords)
     EXPECT_EQ(rows[3].value(0).text, letters);
     EXPECT_EQ(rows[4].value(0).text, u"粮"_s + QString(9000, u'x'));
     EXPECT_EQ(rows[5].value(0).text, u"末尾"_s);
+}
+
+namespace {
+
+// The sheets of a workbook as text, one line per row: what a reading gave, to compare.
+QString sheetsAsText(const QString &path, const QStringList &sheets)
+{
+    QString text;
+    for (const QString &sheet : sheets)
+        for (const auto &[row, cells] : readAll(path, sheet).asKeyValueRange()) {
+            text += sheet + u' ' + QString::number(row);
+            for (const CellValue &cell : cells)
+                text += u'|' + QString::number(int(cell.type)) + u':' + cell.toText();
+            text += u'\n';
+        }
+    return text;
+}
+
+} // namespace
+
+// A damaged length makes the records after it be read from inside one, until the walk meets a
+// record's start again by chance: whatever record it strikes, the workbook is refused or read
+// whole, never read with rows lost or changed.
+TEST(LegacyWorkbook, ADamagedRecordLengthNeverLosesOrChangesRowsUnsaid)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"damaged.xls"_s);
+    for (const QString &name : {u"sheets/typed-legacy.xls"_s, u"sheets/office-legacy.xls"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray original = fixtureBytes(name);
+        const QStringList sheets = SheetReader::sheetNames(fixture(name));
+        const QString whole = sheetsAsText(fixture(name), sheets);
+        ASSERT_FALSE(whole.isEmpty());
+        int refused = 0, tried = 0;
+        for (const auto &record : LegacyBytes(original).records()) {
+            for (const int length : {record.length + 1, record.length + 6, record.length - 1}) {
+                if (length < 0)
+                    continue;
+                LegacyBytes bytes(original);
+                bytes.set16(record.at + 2, quint16(length));
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                out.write(bytes.bytes());
+                out.close();
+                ++tried;
+                QString read;
+                const QString error = errorOf([&] { read = sheetsAsText(path, sheets); });
+                if (!error.isEmpty()) {
+                    ++refused;
+                    continue;
+                }
+                EXPECT_EQ(read, whole) << "record of type " << record.type << " at " << record.at << ", length "
+                                       << record.length << " made " << length;
+            }
+        }
+        EXPECT_GT(refused, tried / 2);
+    }
 }
 
 TEST(LegacyWorkbook, DamagedOrHostileRecordsAreRefusedNamingTheFile)
@@ -170,7 +239,13 @@ TEST(LegacyWorkbook, DamagedOrHostileRecordsAreRefusedNamingTheFile)
          [](LegacyBytes &b) { b.set32(b.record(kBoundSheet, 2).at + 4, 0x00FFFFFF); },
          u"（工作表“填充”的位置不对）"_s},
         {"a record longer than the stream", u"填充"_s,
-         [](LegacyBytes &b) { b.set16(b.record(kNumber, 399).at + 2, 0xFFFF); }, u"（记录超出了工作簿流）"_s},
+         [](LegacyBytes &b) { b.set16(b.record(kNumber, 399).at + 2, 8000); }, u"（记录超出了工作簿流）"_s},
+        {"a record longer than the format allows", u"填充"_s,
+         [](LegacyBytes &b) { b.set16(b.record(kNumber, 5).at + 2, 8225); },
+         u"（记录长 8225 字节，超出了格式允许的 8224 字节，记录已错位）"_s},
+        {"a chart's record among the cells of a sheet", u"填充"_s,
+         [](LegacyBytes &b) { b.set16(b.record(kNumber, 200).at, 0x1001); },
+         u"（没有这种记录（类型 4097），记录已错位）"_s},
         {"an end record carrying data among the cells of a sheet", u"填充"_s,
          [](LegacyBytes &b) { b.set16(b.record(kNumber, 200).at, kEof); }, u"（工作表“填充”的结束记录不对）"_s},
         {"an end record among the cells of a sheet, the rest of its rows after it", u"填充"_s,
