@@ -47,9 +47,10 @@ constexpr quint32 kMaxRows = 65536;
 constexpr quint32 kMaxColumns = 256;
 // A walk through the records that lost its step at a damaged length goes on through bytes from
 // inside records, taken for records, until it happens to meet a record's start again: what it
-// passes is lost without a word. Such bytes seldom look like records for long: the format has no
-// record type above those of charts (up to 0x1068), charts' own only inside a chart's
-// substream, and no record longer than 8224 bytes (a longer one goes on in CONTINUE records).
+// passes is lost without a word; so is what a wiped sector held, its zeros taken for records.
+// Such bytes seldom look like records for long: the format has no record of type 0 and none
+// above those of charts (up to 0x1068), charts' own only inside a chart's substream, and no
+// record longer than 8224 bytes (a longer one goes on in CONTINUE records).
 constexpr quint16 kHighestRecordType = 0x10FF;
 constexpr quint16 kFirstChartRecordType = 0x1000;
 constexpr qsizetype kMaxRecordData = 8224;
@@ -137,7 +138,7 @@ public:
         if (m_at + 4 > m_stream.size())
             damaged(m_path, u"记录被截断"_s);
         record.type = header(0);
-        if (record.type > kHighestRecordType)
+        if (record.type == 0 || record.type > kHighestRecordType)
             noSuchRecord(m_path, record.type);
         record.parts.clear();
         record.parts.append(take());
@@ -325,6 +326,10 @@ QVector<QString> readSharedStrings(const QString &path, const Record &record, qi
             limits::refuseBeyondLimit(path, u"共享字符串占用的内存超过 %1（已读 %2 项）"_s.arg(
                                                 limits::byteSize(budget), QString::number(i)));
     }
+    // The table holds its strings and nothing after them: more bytes mean strings read from
+    // damaged bytes, out of step with where they really begin.
+    if (in.remaining() != 0)
+        damaged(path, u"共享字符串表比它声明的 %1 项长"_s.arg(QString::number(count)));
     return strings;
 }
 

@@ -93,6 +93,8 @@ public:
     void set16(qsizetype at, quint16 v) { write(at, v); }
     void set32(qsizetype at, quint32 v) { write(at, v); }
     QByteArray &bytes() { return m_bytes; }
+    qsizetype streamStart() const { return m_streamStart; }
+    qsizetype streamEnd() const { return m_streamEnd; }
 
 private:
     // Offsets come from the file itself: one past its end fails the test instead of reading or
@@ -165,44 +167,78 @@ QString sheetsAsText(const QString &path, const QStringList &sheets)
     return text;
 }
 
+// Damaged copies of a fixture, each read in full: every one must be refused or read whole,
+// never read with rows lost or changed.
+class DamagedCopies {
+public:
+    explicit DamagedCopies(const QString &name)
+        : m_original(fixtureBytes(name)), m_sheets(SheetReader::sheetNames(fixture(name))),
+          m_whole(sheetsAsText(fixture(name), m_sheets))
+    {
+        EXPECT_FALSE(m_whole.isEmpty()) << name.toStdString();
+    }
+
+    const QByteArray &original() const { return m_original; }
+
+    void check(const std::function<void(LegacyBytes &)> &damage, const std::string &what)
+    {
+        LegacyBytes bytes(m_original);
+        damage(bytes);
+        const QString path = m_dir.filePath(u"damaged.xls"_s);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes.bytes());
+        out.close();
+        ++tried;
+        QString read;
+        if (!errorOf([&] { read = sheetsAsText(path, m_sheets); }).isEmpty())
+            ++refused;
+        else
+            EXPECT_EQ(read, m_whole) << what;
+    }
+
+    int tried = 0, refused = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_original;
+    QStringList m_sheets;
+    QString m_whole;
+};
+
+const QString kDamagedFixtures[] = {u"sheets/typed-legacy.xls"_s, u"sheets/office-legacy.xls"_s};
+
 } // namespace
 
 // A damaged length makes the records after it be read from inside one, until the walk meets a
-// record's start again by chance: whatever record it strikes, the workbook is refused or read
-// whole, never read with rows lost or changed.
+// record's start again by chance: whatever record it strikes, nothing is lost unsaid.
 TEST(LegacyWorkbook, ADamagedRecordLengthNeverLosesOrChangesRowsUnsaid)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"damaged.xls"_s);
-    for (const QString &name : {u"sheets/typed-legacy.xls"_s, u"sheets/office-legacy.xls"_s}) {
+    for (const QString &name : kDamagedFixtures) {
         SCOPED_TRACE(name.toStdString());
-        const QByteArray original = fixtureBytes(name);
-        const QStringList sheets = SheetReader::sheetNames(fixture(name));
-        const QString whole = sheetsAsText(fixture(name), sheets);
-        ASSERT_FALSE(whole.isEmpty());
-        int refused = 0, tried = 0;
-        for (const auto &record : LegacyBytes(original).records()) {
-            for (const int length : {record.length + 1, record.length + 6, record.length - 1}) {
-                if (length < 0)
-                    continue;
-                LegacyBytes bytes(original);
-                bytes.set16(record.at + 2, quint16(length));
-                QFile out(path);
-                ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                out.write(bytes.bytes());
-                out.close();
-                ++tried;
-                QString read;
-                const QString error = errorOf([&] { read = sheetsAsText(path, sheets); });
-                if (!error.isEmpty()) {
-                    ++refused;
-                    continue;
-                }
-                EXPECT_EQ(read, whole) << "record of type " << record.type << " at " << record.at << ", length "
-                                       << record.length << " made " << length;
-            }
-        }
-        EXPECT_GT(refused, tried / 2);
+        DamagedCopies copies(name);
+        for (const auto &record : LegacyBytes(copies.original()).records())
+            for (const int length : {record.length + 1, record.length + 6, record.length - 1})
+                if (length >= 0)
+                    copies.check([&](LegacyBytes &b) { b.set16(record.at + 2, quint16(length)); },
+                                 "record of type " + std::to_string(record.type) + " at " + std::to_string(record.at) +
+                                     ", length " + std::to_string(record.length) + " made " + std::to_string(length));
+        EXPECT_GT(copies.refused, copies.tried / 2);
+    }
+}
+
+// A sector of the stream wiped, as a failing disk leaves it: its zeros (or ones) are no records.
+TEST(LegacyWorkbook, AWipedSectorNeverLosesOrChangesRowsUnsaid)
+{
+    for (const QString &name : kDamagedFixtures) {
+        SCOPED_TRACE(name.toStdString());
+        DamagedCopies copies(name);
+        const LegacyBytes bytes(copies.original());
+        for (qsizetype sector = bytes.streamStart(); sector < bytes.streamEnd(); sector += 512)
+            for (const char fill : {'\0', '\xFF'})
+                copies.check([&](LegacyBytes &b) { b.bytes().replace(sector, 512, QByteArray(512, fill)); },
+                             "sector at " + std::to_string(sector) + " filled with " + std::to_string(int(quint8(fill))));
+        EXPECT_GT(copies.refused, copies.tried / 2);
     }
 }
 
