@@ -1,5 +1,6 @@
 // The scanner set beside expat, a conforming parser, on thousands of damaged documents: both
 // must refuse the same ones and see the same elements, attributes and texts in the others.
+#include "XmlTrace.h"
 #include "sheets/XmlScanner.h"
 
 #include <expat.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 using namespace granwise::sheets;
+using granwise::sheets::test::scanInPieces;
+using granwise::sheets::test::Trace;
 
 namespace {
 
@@ -69,82 +72,35 @@ std::string damaged(std::mt19937 &random, std::string d)
     return d;
 }
 
-// What a parser saw: "S" name and attributes, "E" name, "T" the text between two tags; or the
-// byte where it refused the document.
-struct Events {
-    std::vector<std::string> lines;
-    std::string text;
-    bool refused = false;
-    qint64 refusedAt = 0;
-
-    void flushText()
-    {
-        if (!text.empty())
-            lines.push_back("T" + text);
-        text.clear();
-    }
-    static void start(void *self, const char *name, const char **attributes)
-    {
-        auto *e = static_cast<Events *>(self);
-        e->flushText();
-        std::string line = std::string("S") + name;
-        for (int i = 0; attributes[i]; i += 2)
-            line += std::string(" ") + attributes[i] + "=[" + attributes[i + 1] + "]";
-        e->lines.push_back(line);
-    }
-    static void end(void *self, const char *name)
-    {
-        auto *e = static_cast<Events *>(self);
-        e->flushText();
-        e->lines.push_back(std::string("E") + name);
-    }
-    static void characters(void *self, const char *text, int length)
-    {
-        static_cast<Events *>(self)->text.append(text, size_t(length));
-    }
-};
-
-// Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere.
-Events scanned(const std::string &document, std::mt19937 &random)
+// Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere. Its
+// trace ends with "!" when it refuses the document.
+std::string scanned(const std::string &document, std::mt19937 &random)
 {
-    size_t at = 0;
-    XmlScanner scanner(
-        [&](char *buffer, qint64 size) {
-            size_t n = std::min(size_t(size), document.size() - at);
-            if (n > 1 && random() % 2)
-                n = 1 + random() % n;
-            std::memcpy(buffer, document.data() + at, n);
-            at += n;
-            return qint64(n);
-        },
-        1 << 20);
-    Events events;
-    scanner.setHandlers(&events, &Events::start, &Events::end, &Events::characters);
-    try {
-        while (scanner.feed()) {
-        }
-        events.flushText();
-    } catch (const XmlScanner::Malformed &) {
-        events.refused = true;
-    }
-    return events;
+    return scanInPieces(document, [&random](size_t left) { return left > 1 && random() % 2 ? 1 + random() % left : left; });
 }
 
-Events parsedByExpat(const std::string &document)
+struct ExpatReading {
+    std::string trace; // ends with "!" when refused
+    qint64 refusedAt = -1; // the byte where it refused
+};
+
+ExpatReading parsedByExpat(const std::string &document)
 {
     XML_Parser parser = XML_ParserCreate("UTF-8"); // the scanner reads every part as UTF-8
-    Events events;
-    XML_SetUserData(parser, &events);
-    XML_SetElementHandler(parser, &Events::start, &Events::end);
-    XML_SetCharacterDataHandler(parser, &Events::characters);
-    if (XML_Parse(parser, document.data(), int(document.size()), XML_TRUE) == XML_STATUS_OK) {
-        events.flushText();
-    } else {
-        events.refused = true;
-        events.refusedAt = XML_GetCurrentByteIndex(parser);
+    Trace trace;
+    XML_SetUserData(parser, &trace);
+    XML_SetElementHandler(parser, &Trace::start, &Trace::end);
+    XML_SetCharacterDataHandler(parser, &Trace::characters);
+    ExpatReading reading;
+    const bool parsed = XML_Parse(parser, document.data(), int(document.size()), XML_TRUE) == XML_STATUS_OK;
+    trace.flushText();
+    reading.trace = trace.out;
+    if (!parsed) {
+        reading.trace += "!";
+        reading.refusedAt = XML_GetCurrentByteIndex(parser);
     }
     XML_ParserFree(parser);
-    return events;
+    return reading;
 }
 
 // Whether expat refused at a character that XML's fifth edition lets a name hold: expat still
@@ -173,18 +129,19 @@ TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserD
         const std::string document = damaged(random, kSeeds[random() % std::size(kSeeds)]);
         if (document.find("<!DOCTYPE") != std::string::npos)
             continue; // refused by the scanner whatever it holds: no part may carry one
-        const Events ours = scanned(document, random);
-        const Events expat = parsedByExpat(document);
+        const std::string ours = scanned(document, random);
+        const ExpatReading expat = parsedByExpat(document);
+        const bool oursRefused = ours.ends_with("!"), expatRefused = expat.trace.ends_with("!");
         ++compared;
-        taken += !ours.refused;
-        if (!ours.refused && expat.refused && refusedAtANewerNameCharacter(document, expat.refusedAt))
+        taken += !oursRefused;
+        if (!oursRefused && expatRefused && refusedAtANewerNameCharacter(document, expat.refusedAt))
             continue;
-        if (ours.refused && !expat.refused &&
+        if (oursRefused && !expatRefused &&
             (document.find("version=\"\"") != std::string::npos || document.find("version=''") != std::string::npos))
             continue; // an empty version, which XML does not allow and expat lets by
-        ASSERT_EQ(ours.refused, expat.refused) << "document: " << document;
-        if (!ours.refused) {
-            ASSERT_EQ(ours.lines, expat.lines) << "document: " << document;
+        ASSERT_EQ(oursRefused, expatRefused) << "document: " << document;
+        if (!oursRefused) {
+            ASSERT_EQ(ours, expat.trace) << "document: " << document;
         }
     }
     // The damage leaves enough documents whole for their reading to be compared too.
