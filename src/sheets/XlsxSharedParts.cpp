@@ -44,8 +44,8 @@ bool same(const char *a, const char *b)
 }
 
 // What an element of the string table is to its loader. Nearly all are the formatting of runs
-// ("rPr", "b", "sz", "rFont"…), told from the three that matter by their first byte.
-enum class ItemElement { Item, Text, Phonetic, Other };
+// ("rPr", and in it "b", "sz", "rFont"…), told from the three that matter by their first byte.
+enum class ItemElement { Item, Text, Phonetic, RunFormat, Other };
 
 ItemElement itemElement(const char *name)
 {
@@ -56,7 +56,9 @@ ItemElement itemElement(const char *name)
     case 't':
         return local[1] == 0 ? ItemElement::Text : ItemElement::Other;
     case 'r':
-        return local[1] == 'P' && local[2] == 'h' && local[3] == 0 ? ItemElement::Phonetic : ItemElement::Other;
+        if (local[1] != 'P' || local[3] != 0)
+            return ItemElement::Other;
+        return local[2] == 'h' ? ItemElement::Phonetic : local[2] == 'r' ? ItemElement::RunFormat : ItemElement::Other;
     default:
         return ItemElement::Other;
     }
@@ -137,6 +139,9 @@ struct SharedStringsLoader {
     std::vector<quint32> pendingLengths; // their lengths in bytes
     bool inItem = false, inText = false;
     int phonetic = 0;
+    // Elements open in a run's formatting, itself included: nothing in it is text. The
+    // scanner passes over a formatting that repeats one before it.
+    int formatting = 0;
     qint64 used = 0;
     const qint64 budget;
 
@@ -145,6 +150,7 @@ struct SharedStringsLoader {
           budget(limits::sharedStringsBudget(zip.fileSize()))
     {
         stream.setHandlers(this, &start, &end, &characters);
+        stream.passOverRepeats("rPr");
     }
 
     // The item being read is number `size + 1` of a table of `size`.
@@ -198,6 +204,10 @@ struct SharedStringsLoader {
         auto *s = static_cast<SharedStringsLoader *>(self);
         if (s->shared.stop.load(std::memory_order_relaxed))
             return guarded(s, [] { throw Stopped(); });
+        if (s->formatting > 0) {
+            ++s->formatting;
+            return;
+        }
         switch (itemElement(name)) {
         case ItemElement::Item:
             s->inItem = true;
@@ -210,6 +220,9 @@ struct SharedStringsLoader {
             if (s->inItem && s->phonetic == 0)
                 s->inText = true;
             break;
+        case ItemElement::RunFormat:
+            s->formatting = 1;
+            break;
         case ItemElement::Other:
             break;
         }
@@ -217,6 +230,10 @@ struct SharedStringsLoader {
     static void end(void *self, const char *name)
     {
         auto *s = static_cast<SharedStringsLoader *>(self);
+        if (s->formatting > 0) {
+            --s->formatting;
+            return;
+        }
         switch (itemElement(name)) {
         case ItemElement::Item:
             s->inItem = false;
@@ -228,6 +245,7 @@ struct SharedStringsLoader {
         case ItemElement::Text:
             s->inText = false;
             break;
+        case ItemElement::RunFormat:
         case ItemElement::Other:
             break;
         }
@@ -235,7 +253,7 @@ struct SharedStringsLoader {
     static void characters(void *self, const char *text, int length)
     {
         auto *s = static_cast<SharedStringsLoader *>(self);
-        if (!s->inText || s->error)
+        if (!s->inText || s->formatting > 0 || s->error)
             return;
         if (qsizetype(s->text.size()) + length > limits::kMaxCellTextBytes)
             guarded(s, [s] {

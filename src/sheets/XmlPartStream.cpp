@@ -25,6 +25,11 @@ void XmlPartStream::setHandlers(void *user, XmlStartHandler start, XmlEndHandler
     m_scanner.setHandlers(user, start, end, text);
 }
 
+void XmlPartStream::passOverRepeats(std::string localName)
+{
+    m_scanner.passOverRepeats(std::move(localName));
+}
+
 void XmlPartStream::refuseLongContent() const
 {
     limits::refuseBeyondLimit(m_zip.path(), u"部件 %1 中有长于 %2 的 XML 内容"_s.arg(

@@ -22,6 +22,8 @@ public:
     XmlPartStream &operator=(const XmlPartStream &) = delete;
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text = nullptr);
+    // See XmlScanner::passOverRepeats.
+    void passOverRepeats(std::string localName);
     const ZipReader &zip() const { return m_zip; }
     const std::string &part() const { return m_part; }
 

@@ -223,6 +223,14 @@ void XmlScanner::setHandlers(void *user, XmlStartHandler start, XmlEndHandler en
     m_text = onText;
 }
 
+void XmlScanner::passOverRepeats(std::string localName)
+{
+    m_repeatName = std::move(localName);
+    m_repeats.clear();
+    m_repeatHeads.clear();
+    m_candidateAt = -1;
+}
+
 bool XmlScanner::feed()
 {
     if (m_finished)
@@ -258,6 +266,7 @@ void XmlScanner::refill()
     char *buffer = m_buffer.get();
     if (m_position > 0) {
         m_linesBefore += countLines(buffer, buffer + m_position);
+        m_dropped += m_position;
         std::memmove(buffer, buffer + m_position, size_t(m_filled - m_position));
         m_filled -= m_position;
         m_position = 0;
@@ -532,7 +541,7 @@ qint64 XmlScanner::markup(char *p, char *end)
     if (p[1] == '?')
         return processingInstruction(p, end);
     if (p[1] != '!')
-        return startTag(p, end);
+        return m_repeatName.empty() ? startTag(p, end) : repeatableStartTag(p, end);
     if (couldStart(p, end, "<!--"))
         return end - p < 4 ? 0 : comment(p, end);
     if (couldStart(p, end, "<![CDATA["))
@@ -745,6 +754,72 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
     return q + 1 - p;
 }
 
+// A start tag where elements that repeat are passed over: the bytes such an element takes when
+// it repeats one kept, or else the tag read as any other.
+qint64 XmlScanner::repeatableStartTag(char *p, char *end)
+{
+    if (!m_openStart.empty() && end - p >= 8) {
+        // Their first eight bytes tell nearly every other tag from them without a call.
+        quint64 head;
+        std::memcpy(&head, p, sizeof head);
+        for (size_t i = 0; i < m_repeats.size(); ++i) {
+            const std::string &repeat = m_repeats[i];
+            if (m_repeatHeads[i] == head && size_t(end - p) >= repeat.size() &&
+                std::memcmp(p + 8, repeat.data() + 8, repeat.size() - 8) == 0)
+                return qint64(repeat.size());
+        }
+    }
+    const bool noted = noteCandidate(p, end);
+    const qint64 taken = startTag(p, end);
+    if (noted && taken > 0 && (size_t(taken) >= m_candidate.size() || m_candidate[size_t(taken) - 2] == '/'))
+        m_candidateAt = -1; // an empty element: the end tag found belongs to another
+    return taken;
+}
+
+// Takes the bytes of the element whose start tag is at p, up to the first end tag of its name,
+// when it is one of those passed over and all of it is in the buffer; whether it did.
+bool XmlScanner::noteCandidate(const char *p, const char *end)
+{
+    if (m_openStart.empty())
+        return false;
+    const char *nameEnd = name(p + 1, end);
+    if (!nameEnd || nameEnd == end)
+        return false;
+    const std::string_view tagName(p + 1, size_t(nameEnd - p - 1));
+    if (!tagName.ends_with(m_repeatName) ||
+        (tagName.size() > m_repeatName.size() && tagName[tagName.size() - m_repeatName.size() - 1] != ':'))
+        return false;
+    m_endTag.assign("</").append(tagName).append(">");
+    const size_t close = std::string_view(p, size_t(end - p)).find(m_endTag);
+    if (close == std::string_view::npos)
+        return false;
+    m_candidate.assign(p, close + m_endTag.size());
+    m_candidateAt = m_dropped + (p - m_buffer.get());
+    m_candidateDepth = m_openStart.size();
+    return true;
+}
+
+// At an end tag that closed an element at the depth of the one noted, ending at `tagEnd`:
+// that element is kept to be passed over when it repeats if this end tag is the one found.
+void XmlScanner::keepCandidate(const char *tagEnd)
+{
+    const qint64 at = m_dropped + (tagEnd - m_buffer.get());
+    if (at == m_candidateAt + qint64(m_candidate.size()) && m_candidate.size() >= sizeof(quint64) &&
+        std::find(m_repeats.begin(), m_repeats.end(), m_candidate) == m_repeats.end()) {
+        quint64 head;
+        std::memcpy(&head, m_candidate.data(), sizeof head);
+        if (m_repeats.size() < kRepeatsKept) {
+            m_repeats.push_back(m_candidate);
+            m_repeatHeads.push_back(head);
+        } else {
+            const size_t replaced = m_nextRepeat++ % kRepeatsKept;
+            m_repeats[replaced] = m_candidate;
+            m_repeatHeads[replaced] = head;
+        }
+    }
+    m_candidateAt = -1;
+}
+
 // The first attribute of the tag (in m_spans) whose name an earlier one has, or null. A few
 // are compared pair by pair; a tag of thousands of attributes (the markup may take megabytes)
 // is checked through a set, so it costs no more than its bytes.
@@ -789,6 +864,8 @@ qint64 XmlScanner::endTag(char *p, char *end)
                                                                  QString::fromUtf8(m_open.substr(start))));
     m_openStart.pop_back();
     m_open.resize(start);
+    if (m_candidateAt >= 0 && m_openStart.size() == m_candidateDepth)
+        keepCandidate(q + 1);
     char *elementName = p + 2;
     elementName[length] = 0;
     if (m_end)

@@ -39,6 +39,13 @@ public:
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
 
+    // Elements of this name (its part after any prefix) that repeat, byte for byte from start
+    // tag to end tag, one of the last few of them read in full are passed over unseen by the
+    // handlers: identical bytes inside the root are well-formed exactly when the first were.
+    // For an element the handlers do nothing with, nor with anything in it (the formatting of
+    // a run of text, which a spreadsheet program writes alike thousands of times).
+    void passOverRepeats(std::string localName);
+
     // Reads and scans the next piece, or the rest of a suspended one; false once the whole part
     // is read. Throws Malformed for a part that is no well-formed XML, MarkupTooLong beyond the
     // limit, and Aborted after abort().
@@ -87,6 +94,20 @@ private:
     };
     std::vector<Span> m_spans;
 
+    // Elements passed over when they repeat (passOverRepeats): the name, the last few such
+    // elements read in full, and the one being read, with where it begins in the part and
+    // how deep it opens. Its bytes are taken before reading, which cuts names in place.
+    static constexpr size_t kRepeatsKept = 4;
+    std::string m_repeatName;
+    std::vector<std::string> m_repeats; // each of eight bytes or more
+    std::vector<quint64> m_repeatHeads;  // and its first eight
+    size_t m_nextRepeat = 0;
+    std::string m_endTag;
+    std::string m_candidate;
+    qint64 m_candidateAt = -1;
+    size_t m_candidateDepth = 0;
+    qint64 m_dropped = 0; // bytes of the part already dropped from the buffer
+
     void refill();
     void scan();
     [[noreturn]] void malformed(const char *at, const QString &reason) const;
@@ -94,6 +115,9 @@ private:
     // Each returns the bytes the construct takes from `p`, or 0 when the buffer ends first.
     qint64 markup(char *p, char *end);
     qint64 startTag(char *p, char *end);
+    qint64 repeatableStartTag(char *p, char *end);
+    bool noteCandidate(const char *p, const char *end);
+    void keepCandidate(const char *tagEnd);
     qint64 plainStartTag(char *p, char *end, char *nameEnd);
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is
     // empty, "<x/>") and hands it to the handlers.

@@ -338,6 +338,10 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
         "<si><r><rPr><sz val=\"10\"/><rFont val=\"宋体\"/></rPr><t>三</t></r><tx>不算</tx><rPhx/><s/></si>",
         "<x:si xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:r><x:t>四</x:t></x:r>"
         "<x:rPh><x:t>よん</x:t></x:rPh></x:si>",
+        // A run's formatting holds no text, the first time or repeated (and then passed over).
+        "<si><r><rPr><sz val=\"10\"/><rFont val=\"宋体\"/></rPr><t>五</t></r><r><rPr><sz val=\"10\"/>"
+        "<rFont val=\"宋体\"/></rPr><t>六</t></r></si>",
+        "<si><r><rPr><t>不算</t></rPr><t>七</t></r><r><rPr><t>不算</t></rPr><t>八<rPr><t>不算</t></rPr>九</t></r></si>",
     };
     const QString expected[] = {u"粮食仓储"_s,
                                 u"回车\r换行"_s,
@@ -347,12 +351,14 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
                                 QString::fromUtf8(emojis) + u'a',
                                 QString(32766, u'x') + u'A',
                                 u"三"_s,
-                                u"四"_s};
+                                u"四"_s,
+                                u"五六"_s,
+                                u"七八九"_s};
     std::string table;
     for (const std::string &item : items)
         table += item;
     // Cells refer to the table out of order and more than once.
-    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6, 8, 7};
+    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6, 8, 7, 10, 9};
     std::string cells;
     for (int k = 0; k < int(std::size(order)); ++k)
         cells += "<c r=\"" + std::string(1, char('A' + k)) + "1\" t=\"s\"><v>" + std::to_string(order[k]) + "</v></c>";

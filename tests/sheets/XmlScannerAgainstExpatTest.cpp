@@ -42,6 +42,7 @@ const std::string kTokens[] = {
     "</a>", "<a>", "<a/>", "xmlns", "version", "encoding=\"UTF-8\"", "standalone=\"no\"", "&#0;", "&#xD800;",
     "&#x110000;", "\xef\xbb\xbf", " a=\"1\"", "='", "=\"", "\xc3\xa9", "\xe4\xb8\xad", "\xc3\x97", "\xe3\x80\x80",
     "\xcc\x80", "\xc2\xb7", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xed\xa0\x80", "\xc0\xaf", "\r\n", "\r",
+    "<rPr>", "</rPr>", "<rPr/>",
 };
 
 std::string damaged(std::mt19937 &random, std::string d)
@@ -72,11 +73,27 @@ std::string damaged(std::mt19937 &random, std::string d)
     return d;
 }
 
+// Texts of a string table whose runs' formatting repeats, alike or nearly, as a spreadsheet
+// program writes it; and the same element empty, nested, prefixed, or holding text.
+const std::string kRepeatSeeds[] = {
+    "<sst><si><r><rPr><sz val=\"11\"/><rFont val=\"A\"/></rPr><t>a</t></r><r><rPr><sz val=\"11\"/>"
+    "<rFont val=\"B\"/></rPr><t>b</t></r><r><rPr><sz val=\"11\"/><rFont val=\"A\"/></rPr><t>c</t></r></si>"
+    "<si><r><rPr><sz val=\"11\"/><rFont val=\"B\"/></rPr><t>d</t></r><r><rPr><sz val=\"11\"/><rFont val=\"A\"/>"
+    "</rPr><t>e</t></r><r><rPr><sz val=\"11\"/><rFont val=\"A\"/></rPr><t>f</t></r></si></sst>",
+    "<x:sst xmlns:x=\"u\"><x:si><x:r><x:rPr><x:b/></x:rPr><x:t>a</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t>b</x:t>"
+    "</x:r><x:r><rPr><x:b/></rPr><x:t>c</x:t></x:r><x:r><x:rPr><x:b/></x:rPr><x:t>d</x:t></x:r></x:si></x:sst>",
+    "<a><r><rPr/><x/></r><r><rPr>x</rPr></r><q><rPr/><x/></q><r><rPr>x</rPr></r><r><rPr><rPr>y</rPr></rPr></r>"
+    "<r><rPr><rPr>y</rPr></rPr></r><r><rPr>x<!--c--></rPr><rPr>x<!--c--></rPr><rPr a=\"&lt;\">x</rPr>"
+    "<rPr a=\"&lt;\">x</rPr></r><t>m<rPr>x</rPr>n<rPr>x</rPr>o</t></a>",
+};
+
 // Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere. Its
 // trace ends with "!" when it refuses the document.
-std::string scanned(const std::string &document, std::mt19937 &random)
+std::string scanned(const std::string &document, std::mt19937 &random, const std::string &passOver)
 {
-    return scanInPieces(document, [&random](size_t left) { return left > 1 && random() % 2 ? 1 + random() % left : left; });
+    return scanInPieces(
+        document, [&random](size_t left) { return left > 1 && random() % 2 ? 1 + random() % left : left; }, 1 << 20,
+        passOver, passOver);
 }
 
 struct ExpatReading {
@@ -84,10 +101,11 @@ struct ExpatReading {
     qint64 refusedAt = -1; // the byte where it refused
 };
 
-ExpatReading parsedByExpat(const std::string &document)
+ExpatReading parsedByExpat(const std::string &document, const std::string &blindTo)
 {
     XML_Parser parser = XML_ParserCreate("UTF-8"); // the scanner reads every part as UTF-8
     Trace trace;
+    trace.blindTo = blindTo;
     XML_SetUserData(parser, &trace);
     XML_SetElementHandler(parser, &Trace::start, &Trace::end);
     XML_SetCharacterDataHandler(parser, &Trace::characters);
@@ -119,18 +137,20 @@ bool refusedAtANewerNameCharacter(const std::string &document, qint64 at)
     return (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-} // namespace
-
-TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserDoes)
+// Damages `count` copies of the seeds and hands each to both: they must refuse the same ones
+// and see the same in the others (with `passOver`, outside the elements of that name, which our
+// scanner passes over when they repeat and both traces ignore).
+template <size_t N>
+void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std::string &passOver = {})
 {
     std::mt19937 random(20261214);
     int compared = 0, taken = 0;
-    for (int i = 0; i < 20000; ++i) {
-        const std::string document = damaged(random, kSeeds[random() % std::size(kSeeds)]);
+    for (int i = 0; i < count; ++i) {
+        const std::string document = damaged(random, seeds[random() % N]);
         if (document.find("<!DOCTYPE") != std::string::npos)
             continue; // refused by the scanner whatever it holds: no part may carry one
-        const std::string ours = scanned(document, random);
-        const ExpatReading expat = parsedByExpat(document);
+        const std::string ours = scanned(document, random, passOver);
+        const ExpatReading expat = parsedByExpat(document, passOver);
         const bool oursRefused = ours.ends_with("!"), expatRefused = expat.trace.ends_with("!");
         ++compared;
         taken += !oursRefused;
@@ -146,4 +166,16 @@ TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserD
     }
     // The damage leaves enough documents whole for their reading to be compared too.
     EXPECT_GT(taken, compared / 20);
+}
+
+} // namespace
+
+TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserDoes)
+{
+    compareOnDamagedCopies(kSeeds, 20000);
+}
+
+TEST(XmlScannerAgainstExpat, PassingOverRepeatedElementsChangesNothingOutsideThem)
+{
+    compareOnDamagedCopies(kRepeatSeeds, 20000, "rPr");
 }

@@ -230,6 +230,42 @@ TEST(XmlScanner, AnAttributeWrittenTwiceIsFoundHoweverManyTheTagHas)
     }
 }
 
+TEST(XmlScanner, PassesOverAnElementThatRepeatsOneReadAndNothingElse)
+{
+    const auto passingOver = [](const std::string &document, size_t piece) {
+        return scanInPieces(document, [piece](size_t left) { return std::min(piece, left); }, 1 << 20, "rPr");
+    };
+    struct Case {
+        std::string document;
+        std::string whole; // the trace when all of it comes at once
+    };
+    const Case cases[] = {
+        // Each of the first two read, then passed over; a prefixed one is the same element.
+        {"<a><rPr><b/></rPr><rPr><c/></rPr><rPr><b/></rPr><x:rPr>t</x:rPr><rPr><c/></rPr><x:rPr>t</x:rPr></a>",
+         "<a><rPr><b></b></rPr><rPr><c></c></rPr><x:rPr>[t]</x:rPr></a>"},
+        // Only where an element may begin: not as a second root, not in a comment.
+        {"<rPr/><rPr/>", "<rPr></rPr>!"},
+        {"<a><rPr>1</rPr><!--<rPr>1</rPr>--><rPr>1</rPr></a>", "<a><rPr>[1]</rPr></a>"},
+        // An empty one has no end tag: the bytes up to the next element's are no element, and
+        // passing them over elsewhere would let "</r>" close a "q".
+        {"<a><r><rPr/></r><r><rPr>x</rPr></r><q><rPr/></r><r><rPr>x</rPr></q></a>",
+         "<a><r><rPr></rPr></r><r><rPr>[x]</rPr></r><q><rPr></rPr>!"},
+        // Nor is an outer element kept from the end tag of an inner one of its name.
+        {"<a><rPr><rPr>y</rPr></rPr><b><rPr><rPr>y</rPr></b></a>", "<a><rPr><rPr>[y]</rPr></rPr><b><rPr>!"},
+        // Malformed in it, refused the first time; a near repeat is read in full.
+        {"<a><rPr><b></rPr></a>", "<a><rPr><b>!"},
+        {"<a><rPr>&amp;</rPr><rPr>&amp</rPr></a>", "<a><rPr>[&]</rPr><rPr>!"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(passingOver(c.document, c.document.size() + 1), c.whole) << c.document;
+        // In pieces an element is passed over only when all of it has come: more may be read,
+        // never less, and the same documents are refused.
+        for (const size_t piece : {1, 3, 7, 16})
+            EXPECT_EQ(passingOver(c.document, piece).ends_with("!"), c.whole.ends_with("!"))
+                << "pieces of " << piece << ": " << c.document;
+    }
+}
+
 TEST(XmlScanner, ASuspendedScanGoesOnWhereItStopped)
 {
     const std::string document = "<a><b/><b/><b/></a>";

@@ -11,10 +11,26 @@ namespace granwise::sheets::test {
 
 // What the handlers of a parser saw, as one line of text: "<name a=v>" for a start, "</name>"
 // for an end, "[text]" for the texts of an element joined. Its handlers fit our scanner and
-// expat alike.
+// expat alike. With `blindTo` set they ignore elements of that name (after any prefix) and all
+// in them, as a reader does whose scanner passes over such elements when they repeat.
 struct Trace {
     std::string out;
     std::string text;
+    std::string blindTo;
+    int blind = 0; // elements open in one ignored, itself included
+    bool ignored(const char *name)
+    {
+        if (blind > 0 || (!blindTo.empty() && local(name) == blindTo)) {
+            ++blind;
+            return true;
+        }
+        return false;
+    }
+    static std::string local(const char *name)
+    {
+        const char *colon = std::strrchr(name, ':');
+        return colon ? colon + 1 : name;
+    }
     void flushText()
     {
         if (!text.empty())
@@ -24,6 +40,8 @@ struct Trace {
     static void start(void *self, const char *name, const char **atts)
     {
         auto *t = static_cast<Trace *>(self);
+        if (t->ignored(name))
+            return;
         t->flushText();
         t->out += "<" + std::string(name);
         for (int i = 0; atts[i]; i += 2)
@@ -33,19 +51,28 @@ struct Trace {
     static void end(void *self, const char *name)
     {
         auto *t = static_cast<Trace *>(self);
+        if (t->blind > 0) {
+            --t->blind;
+            return;
+        }
         t->flushText();
         t->out += "</" + std::string(name) + ">";
     }
     static void characters(void *self, const char *text, int length)
     {
-        static_cast<Trace *>(self)->text.append(text, size_t(length));
+        auto *t = static_cast<Trace *>(self);
+        if (t->blind == 0)
+            t->text.append(text, size_t(length));
     }
 };
 
 // Scans a document handed over in pieces of the sizes `piece` gives (from the bytes left) and
 // returns its trace; a refusal ends it with "!", markup beyond `maxMarkup` with "!long".
+// Elements named `passOver` are passed over when they repeat; the trace ignores those named
+// `blindTo`.
 inline std::string scanInPieces(const std::string &document, const std::function<size_t(size_t left)> &piece,
-                                qint64 maxMarkup = 1 << 20)
+                                qint64 maxMarkup = 1 << 20, const std::string &passOver = {},
+                                const std::string &blindTo = {})
 {
     size_t at = 0;
     XmlScanner scanner(
@@ -57,7 +84,10 @@ inline std::string scanInPieces(const std::string &document, const std::function
         },
         maxMarkup);
     Trace trace;
+    trace.blindTo = blindTo;
     scanner.setHandlers(&trace, &Trace::start, &Trace::end, &Trace::characters);
+    if (!passOver.empty())
+        scanner.passOverRepeats(passOver);
     try {
         while (scanner.feed()) {
         }
