@@ -39,7 +39,8 @@ TOKENS = [
     b't="d"', b't="str"', b's="99999"', b'r="XFD1048576"', b'r="A0"', b'r="ZZZZ9"', b'<v>1e308</v>',
     b'<v>-1e400</v>', b'<v>NaN</v>', b'<v>99999999999</v>', b'<v>-1</v>', b'_x0000_', b'_xD800_', b'_x4E2D_',
     b'&#x0;', b'<is><t>x</t></is>', b'<f>1+1</f>', b'xml:space="preserve"', b'<rPh><t>p</t></rPh>', b'9' * 30,
-    b'\xe4\xb8\xad' * 5, b'<v></v>', b'<v> 3 </v>', b'<v>0x10</v>',
+    b'\xe4\xb8\xad' * 5, b'<v></v>', b'<v> 3 </v>', b'<v>0x10</v>', b'<rPr><b/></rPr>', b'</rPr>', b'<rPr/>',
+    b'<rPr><t>x</t></rPr>',
 ]
 WORDS = [b'\xff\xff\xff\xff', b'\x00\x00\x00\x00', b'\xff\xff\xff\x7f', b'\x00\x00\x00\x80', b'\x01\x00\x00\x00']
 

@@ -229,6 +229,8 @@ void XmlScanner::passOverRepeats(std::string localName)
     m_repeats.clear();
     m_repeatHeads.clear();
     m_candidateAt = -1;
+    m_endTag.clear();
+    m_searchedTo = -1;
 }
 
 bool XmlScanner::feed()
@@ -777,10 +779,14 @@ qint64 XmlScanner::repeatableStartTag(char *p, char *end)
 }
 
 // Takes the bytes of the element whose start tag is at p, up to the first end tag of its name,
-// when it is one of those passed over and all of it is in the buffer; whether it did.
+// when it is one of those passed over, none is noted yet and all of it is in the buffer;
+// whether it did.
+//
+// Only a short element is looked for, and no byte is searched twice for the same end tag: a
+// part of nothing but start tags must not be searched through again at each.
 bool XmlScanner::noteCandidate(const char *p, const char *end)
 {
-    if (m_openStart.empty())
+    if (m_openStart.empty() || m_candidateAt >= 0)
         return false;
     const char *nameEnd = name(p + 1, end);
     if (!nameEnd || nameEnd == end)
@@ -789,12 +795,23 @@ bool XmlScanner::noteCandidate(const char *p, const char *end)
     if (!tagName.ends_with(m_repeatName) ||
         (tagName.size() > m_repeatName.size() && tagName[tagName.size() - m_repeatName.size() - 1] != ':'))
         return false;
-    m_endTag.assign("</").append(tagName).append(">");
-    const size_t close = std::string_view(p, size_t(end - p)).find(m_endTag);
-    if (close == std::string_view::npos)
+    const qint64 at = m_dropped + (p - m_buffer.get());
+    if (tagName.size() + 3 != m_endTag.size() || m_endTag.compare(2, tagName.size(), tagName) != 0) {
+        m_endTag.assign("</").append(tagName).append(">");
+        m_searchedTo = -1;
+    }
+    const char *window = p + std::min<qint64>(end - p, kRepeatMostBytes);
+    const char *from = p;
+    if (m_searchedTo > at) // none found before that, none to be found that begins before this
+        from = p + std::max<qint64>(0, m_searchedTo - at - qint64(m_endTag.size() - 1));
+    const size_t close = from < window ? std::string_view(from, size_t(window - from)).find(m_endTag)
+                                       : std::string_view::npos;
+    if (close == std::string_view::npos) {
+        m_searchedTo = std::max(m_searchedTo, at + (window - p));
         return false;
-    m_candidate.assign(p, close + m_endTag.size());
-    m_candidateAt = m_dropped + (p - m_buffer.get());
+    }
+    m_candidate.assign(p, size_t(from - p) + close + m_endTag.size());
+    m_candidateAt = at;
     m_candidateDepth = m_openStart.size();
     return true;
 }
@@ -804,7 +821,12 @@ bool XmlScanner::noteCandidate(const char *p, const char *end)
 void XmlScanner::keepCandidate(const char *tagEnd)
 {
     const qint64 at = m_dropped + (tagEnd - m_buffer.get());
-    if (at == m_candidateAt + qint64(m_candidate.size()) && m_candidate.size() >= sizeof(quint64) &&
+    // One whose first eight bytes come again inside it is not kept: only then can it be compared
+    // at no more places than its length allows (else each start tag of such a run could begin a
+    // comparison through it).
+    const std::string_view bytes(m_candidate);
+    if (at == m_candidateAt + qint64(bytes.size()) && bytes.size() >= sizeof(quint64) &&
+        bytes.find(bytes.substr(0, sizeof(quint64)), 1) == std::string_view::npos &&
         std::find(m_repeats.begin(), m_repeats.end(), m_candidate) == m_repeats.end()) {
         quint64 head;
         std::memcpy(&head, m_candidate.data(), sizeof head);

@@ -98,11 +98,13 @@ private:
     // elements read in full, and the one being read, with where it begins in the part and
     // how deep it opens. Its bytes are taken before reading, which cuts names in place.
     static constexpr size_t kRepeatsKept = 4;
+    static constexpr qint64 kRepeatMostBytes = 4096; // longer elements are read each time
     std::string m_repeatName;
     std::vector<std::string> m_repeats; // each of eight bytes or more
     std::vector<quint64> m_repeatHeads;  // and its first eight
     size_t m_nextRepeat = 0;
-    std::string m_endTag;
+    std::string m_endTag;      // "</name>" of the element looked for last
+    qint64 m_searchedTo = -1; // and where the part holds none of it, counted from its start
     std::string m_candidate;
     qint64 m_candidateAt = -1;
     size_t m_candidateDepth = 0;

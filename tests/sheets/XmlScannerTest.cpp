@@ -250,8 +250,9 @@ TEST(XmlScanner, PassesOverAnElementThatRepeatsOneReadAndNothingElse)
         // passing them over elsewhere would let "</r>" close a "q".
         {"<a><r><rPr/></r><r><rPr>x</rPr></r><q><rPr/></r><r><rPr>x</rPr></q></a>",
          "<a><r><rPr></rPr></r><r><rPr>[x]</rPr></r><q><rPr></rPr>!"},
-        // Nor is an outer element kept from the end tag of an inner one of its name.
-        {"<a><rPr><rPr>y</rPr></rPr><b><rPr><rPr>y</rPr></b></a>", "<a><rPr><rPr>[y]</rPr></rPr><b><rPr>!"},
+        // Nor is an outer element kept from the end tag of an inner one of its name (nor the
+        // inner one, looked for only once the outer is closed).
+        {"<a><rPr><rPr>y</rPr></rPr><b><rPr><rPr>y</rPr></b></a>", "<a><rPr><rPr>[y]</rPr></rPr><b><rPr><rPr>[y]</rPr>!"},
         // Malformed in it, refused the first time; a near repeat is read in full.
         {"<a><rPr><b></rPr></a>", "<a><rPr><b>!"},
         {"<a><rPr>&amp;</rPr><rPr>&amp</rPr></a>", "<a><rPr>[&]</rPr><rPr>!"},
@@ -264,6 +265,11 @@ TEST(XmlScanner, PassesOverAnElementThatRepeatsOneReadAndNothingElse)
             EXPECT_EQ(passingOver(c.document, piece).ends_with("!"), c.whole.ends_with("!"))
                 << "pieces of " << piece << ": " << c.document;
     }
+    // A long element is neither held nor passed over: it is read each time.
+    const std::string text(5000, 'x');
+    const std::string longElement = "<rPr>" + text + "</rPr>";
+    EXPECT_EQ(passingOver("<a>" + longElement + longElement + "</a>", 1 << 20),
+              "<a><rPr>[" + text + "]</rPr><rPr>[" + text + "]</rPr></a>");
 }
 
 TEST(XmlScanner, ASuspendedScanGoesOnWhereItStopped)
