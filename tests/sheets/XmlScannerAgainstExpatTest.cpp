@@ -34,6 +34,11 @@ const std::string kSeeds[] = {
     "i=\"9\" j=\"10\"/></r>",
     "<row r=\"3\" customFormat=\"false\" ht=\"15\" hidden=\"false\" customHeight=\"false\" outlineLevel=\"0\" "
     "collapsed=\"false\"><c r=\"AA3\" s=\"0\" t=\"n\"><v>1.5</v></c><c r=\"B3\" s=\"2\"/><c r='A1' /><c  r=\"A2\"/></row>",
+    // Cells whose tags go on alike after their reference, as a spreadsheet program writes them.
+    "<row r=\"4\" ht=\"15\"><c r=\"A4\" s=\"0\" t=\"n\"><v>1</v></c><c r=\"B4\" s=\"0\" t=\"n\"><v>2</v></c>"
+    "<c r=\"C4\" s=\"0\" t=\"n\"/><c r=\"D4\" s=\"0\" t=\"n\"/><c s=\"0\" r=\"E4\" t=\"n\"><v>3</v></c>"
+    "<c r=\"F4\" s=\"0\" t=\"n\" ><v>4</v></c><c r=\"G4\" s=\"0\" t=\"s\"><v>5</v></c><c r=\"H4\" s=\"0\" "
+    "t=\"s\"><v>6</v></c></row>",
 };
 const std::string kBytes = std::string("<>&;\"'=/!?-[] \t\r\nax:#019.\xC3\xA9\xE4\xB8\xAD\xFF\x01\x80\xED\xA0\xEF\xBF\xBE") +
                            std::string(1, '\0');
