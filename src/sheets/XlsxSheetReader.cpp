@@ -39,6 +39,7 @@ public:
             m_stream = std::make_unique<XmlPartStream>(*m_zip, sheetPart, XmlPartStream::Unpacking::Ahead);
             m_stream->setHandlers(this, &XlsxSheetReader::start, &XlsxSheetReader::end,
                                   &XlsxSheetReader::characters);
+            m_stream->setTextChildHandler(&XlsxSheetReader::textChild);
             // Read up to the rows, so the sheet's recorded extent is known.
             while (!m_inSheetData && feed()) {
             }
@@ -203,16 +204,40 @@ private:
         auto *r = static_cast<XlsxSheetReader *>(self);
         if (!r->m_capture)
             return;
-        if (qsizetype(r->m_value.size()) + length > limits::kMaxCellTextBytes) {
-            r->m_capture = false;
-            try {
-                r->refuseLongText();
-            } catch (...) {
-                r->stop(std::current_exception());
-            }
-            return;
+        try {
+            r->onText(text, length);
+        } catch (...) {
+            r->stop(std::current_exception());
         }
-        r->m_value.append(text, size_t(length));
+    }
+    // A cell the scanner took whole ("<c r="B7" t="s"><v>12</v></c>"), or any element holding
+    // one child of text ("<is><t>x</t></is>"): read as its tags and text.
+    static void textChild(void *self, const char *name, const char **atts, const char *child, const char *text,
+                          int length)
+    {
+        static const char *none[] = {nullptr};
+        auto *r = static_cast<XlsxSheetReader *>(self);
+        try {
+            const char *element = r->elementName(name);
+            const char *inner = r->elementName(child);
+            r->onStart(element, atts);
+            r->onStart(inner, none);
+            if (r->m_capture && length > 0)
+                r->onText(text, length);
+            r->onEnd(inner);
+            r->onEnd(element);
+        } catch (...) {
+            r->stop(std::current_exception());
+        }
+    }
+
+    void onText(const char *text, int length)
+    {
+        if (qsizetype(m_value.size()) + length > limits::kMaxCellTextBytes) {
+            m_capture = false;
+            refuseLongText();
+        }
+        m_value.append(text, size_t(length));
     }
 
     // An error inside a handler: kept for feed(), the scan stopped (the scanner may still deliver
@@ -255,14 +280,22 @@ private:
             for (int i = 0; atts[i]; i += 2) {
                 const char *attribute = atts[i];
                 const char *value = atts[i + 1];
-                if (attribute[0] == 'r' && attribute[1] == 0) {
+                if (attribute[1] != 0)
+                    continue; // none the reader wants
+                switch (attribute[0]) {
+                case 'r':
                     column = referencedColumn(value);
                     if (column == 0 && value[0] != 0)
                         refuseReference(value);
-                } else if (attribute[0] == 't' && attribute[1] == 0) {
+                    break;
+                case 't':
                     m_kind = kindOf(value);
-                } else if (attribute[0] == 's' && attribute[1] == 0) {
+                    break;
+                case 's':
                     m_style = styleIndex(value);
+                    break;
+                default:
+                    break;
                 }
             }
             m_column = column > 0 ? column : m_column + 1; // without a reference, the next column
@@ -356,13 +389,14 @@ private:
     {
         // Nearly all are up to three capitals and a row number below a million, not starting
         // with 0: read here at once. Any other is read in full.
+        const auto within = [](char c, char first, int count) { return unsigned(c - first) < unsigned(count); };
         const char *p = reference;
         int column = 0;
-        while (*p >= 'A' && *p <= 'Z' && p - reference < 3)
+        for (int letters = 0; letters < 3 && within(*p, 'A', 26); ++letters)
             column = column * 26 + (*p++ - 'A' + 1);
-        if (p > reference && column <= kMaxColumns && *p >= '1' && *p <= '9') {
-            const char *digits = p;
-            while (*p >= '0' && *p <= '9' && p - digits < 7)
+        if (p > reference && column <= kMaxColumns && within(*p, '1', 9)) {
+            const char *digits = p++;
+            while (within(*p, '0', 10))
                 ++p;
             if (*p == 0 && p - digits < 7)
                 return column;
@@ -384,19 +418,22 @@ private:
 
     static CellKind kindOf(const char *t)
     {
-        if (is(t, "s"))
-            return CellKind::Shared;
-        if (is(t, "inlineStr"))
-            return CellKind::Inline;
-        if (is(t, "str"))
-            return CellKind::Formula;
-        if (is(t, "b"))
-            return CellKind::Boolean;
-        if (is(t, "e"))
-            return CellKind::Error;
-        if (is(t, "d"))
-            return CellKind::Date;
-        return CellKind::Number;
+        switch (t[0]) {
+        case 's':
+            if (t[1] == 0)
+                return CellKind::Shared;
+            return std::strcmp(t, "str") == 0 ? CellKind::Formula : CellKind::Number;
+        case 'i':
+            return std::strcmp(t, "inlineStr") == 0 ? CellKind::Inline : CellKind::Number;
+        case 'b':
+            return t[1] == 0 ? CellKind::Boolean : CellKind::Number;
+        case 'e':
+            return t[1] == 0 ? CellKind::Error : CellKind::Number;
+        case 'd':
+            return t[1] == 0 ? CellKind::Date : CellKind::Number;
+        default:
+            return CellKind::Number;
+        }
     }
 
     QString valueText() const { return QString::fromUtf8(m_value.data(), qsizetype(m_value.size())); }

@@ -22,6 +22,8 @@ public:
     XmlPartStream &operator=(const XmlPartStream &) = delete;
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text = nullptr);
+    // See XmlScanner::setTextChildHandler.
+    void setTextChildHandler(XmlTextChildHandler handler) { m_scanner.setTextChildHandler(handler); }
     // See XmlScanner::passOverRepeats.
     void passOverRepeats(std::string localName);
     const ZipReader &zip() const { return m_zip; }

@@ -579,6 +579,12 @@ qint64 XmlScanner::startTag(char *p, char *end)
             ascii = ascii && static_cast<unsigned char>(*c) < 0x80;
         if (ascii) {
             static const char *noAttributes[] = {nullptr};
+            char *tagEnd = const_cast<char *>(nameEnd);
+            TextChild child;
+            if (m_textChild && textChildAfter(tagEnd + 1, end, p + 1, nameEnd - (p + 1), child)) {
+                deliverTextChild(p + 1, tagEnd, noAttributes, child);
+                return child.end - p;
+            }
             deliverStart(p + 1, nameEnd - (p + 1), noAttributes, false);
             return nameEnd - p + 1;
         }
@@ -752,8 +758,55 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
     for (int i = 0; i < 2 * count; ++i)
         *cuts[i] = 0;
     attributes[2 * count] = nullptr;
+    TextChild child;
+    if (m_textChild && !empty && textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
+        deliverTextChild(p + 1, nameEnd, attributes, child);
+        return child.end - p;
+    }
     deliverStart(p + 1, nameEnd - (p + 1), attributes, empty);
     return q + 1 - p;
+}
+
+// The rest of a cell as a worksheet writes it, "<v>12</v></c>", checked in one pass: a child's
+// ASCII name, text of bytes that stand for themselves (printable ASCII but '<', '&' and ']',
+// so nothing to decode, check or normalise), the child's end tag and the element's, none with
+// a blank. Such an element is as well-formed as its start tag; any other goes the long way.
+// As in plainStartTag(), the NUL at `end` stops every loop; the end tags are compared only
+// once the buffer is known to hold them.
+bool XmlScanner::textChildAfter(char *content, const char *end, const char *name, qint64 nameLength,
+                                TextChild &child) const
+{
+    if (content[0] != '<' || !(kAsciiNameClass[static_cast<unsigned char>(content[1])] & 1) || m_candidateAt >= 0)
+        return false;
+    char *q = content + 2;
+    while (kAsciiNameClass[static_cast<unsigned char>(*q)])
+        ++q;
+    if (*q != '>')
+        return false;
+    child.name = content + 1;
+    child.nameEnd = q;
+    child.text = ++q;
+    while (kByteClass[static_cast<unsigned char>(*q)] == Plain)
+        ++q;
+    child.textEnd = q;
+    const qint64 childLength = child.nameEnd - child.name;
+    if (end - q < childLength + nameLength + 6 || child.textEnd - child.text > kChunk)
+        return false;
+    if (q[0] != '<' || q[1] != '/' || !sameBytes(q + 2, child.name, size_t(childLength)) || q[2 + childLength] != '>')
+        return false;
+    q += childLength + 3;
+    if (q[0] != '<' || q[1] != '/' || !sameBytes(q + 2, name, size_t(nameLength)) || q[2 + nameLength] != '>')
+        return false;
+    child.end = q + nameLength + 3;
+    return true;
+}
+
+void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child)
+{
+    *nameEnd = 0;
+    *child.nameEnd = 0;
+    *child.textEnd = 0;
+    m_textChild(m_user, name, attributes, child.name, child.text, int(child.textEnd - child.text));
 }
 
 // A start tag where elements that repeat are passed over: the bytes such an element takes when

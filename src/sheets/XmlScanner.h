@@ -15,6 +15,12 @@ namespace granwise::sheets {
 using XmlStartHandler = void (*)(void *user, const char *name, const char **attributes);
 using XmlEndHandler = void (*)(void *user, const char *name);
 using XmlTextHandler = void (*)(void *user, const char *text, int length);
+// An element read whole whose one child holds text alone, as a worksheet's cells are written
+// ("<c r=\"B7\" t=\"s\"><v>12</v></c>"): the element's name and attributes, its child's name and
+// the child's text, which needs no decoding (possibly empty). It stands for the start of the
+// element, the start of the child, the text, the child's end and the element's end.
+using XmlTextChildHandler = void (*)(void *user, const char *name, const char **attributes, const char *child,
+                                     const char *text, int length);
 
 // A strict, streaming reader of the XML of a workbook part, built for sheet XML: millions of
 // small elements, read at several times the speed of a general parser. It takes any
@@ -38,6 +44,12 @@ public:
     XmlScanner &operator=(const XmlScanner &) = delete;
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
+    // Elements inside the root that hold one child element of plain text and nothing else, each
+    // written without blanks in its tags or its text, go to `handler` whole rather than as four
+    // tags and a text. Those of any other shape, and those cut by a piece's end, go to the
+    // handlers above as always; what is read and refused is the same either way. Not together
+    // with passOverRepeats().
+    void setTextChildHandler(XmlTextChildHandler handler) { m_textChild = handler; }
 
     // Elements of this name (its part after any prefix) that repeat, byte for byte from start
     // tag to end tag, one of the last few of them read in full are passed over unseen by the
@@ -70,6 +82,7 @@ private:
     XmlStartHandler m_start = nullptr;
     XmlEndHandler m_end = nullptr;
     XmlTextHandler m_text = nullptr;
+    XmlTextChildHandler m_textChild = nullptr;
 
     std::unique_ptr<char[]> m_buffer; // m_capacity bytes and a NUL after the filled ones
     qint64 m_capacity = 0;
@@ -121,6 +134,15 @@ private:
     bool noteCandidate(const char *p, const char *end);
     void keepCandidate(const char *tagEnd);
     qint64 plainStartTag(char *p, char *end, char *nameEnd);
+    // An element's one child of plain text, its end tag and the element's (`name`), when they
+    // are all that follows its start tag, up to `content`: "<v>12</v></c>".
+    struct TextChild {
+        char *name, *nameEnd, *text, *textEnd;
+        char *end; // after the element's end tag
+    };
+    bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
+    // Ends the names and the text and hands the element to the text-child handler.
+    void deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child);
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is
     // empty, "<x/>") and hands it to the handlers.
     void deliverStart(char *name, qint64 nameLength, const char **attributes, bool empty);

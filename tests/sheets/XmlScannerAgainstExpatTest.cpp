@@ -40,6 +40,14 @@ const std::string kSeeds[] = {
     "<c r=\"F4\" s=\"0\" t=\"n\" ><v>4</v></c><c r=\"G4\" s=\"0\" t=\"s\"><v>5</v></c><c r=\"H4\" s=\"0\" "
     "t=\"s\"><v>6</v></c></row>",
 };
+// Cells as each writer writes them, read whole where they hold one child of text.
+const std::string kCellSeeds[] = {
+    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" s=\"1\" t=\"s\"><v>0</v></c><c><v>1.5</v></c><c>"
+    "<v></v></c><c t=\"inlineStr\"><is><t>x</t></is></c><c r=\"B1\" s=\"2\"/><x:c><x:v>-2</x:v></x:c>"
+    "<c><v>a > \"q\"</v></c></row></sheetData></worksheet>",
+    "<row><c r=\"A4\" s=\"0\" t=\"n\"><v>1</v></c><c r=\"B4\" s=\"0\" t=\"n\"><v>2</v></c><c><f>A1</f><v>3</v>"
+    "</c><c><v>4</v></c></row>",
+};
 const std::string kBytes = std::string("<>&;\"'=/!?-[] \t\r\nax:#019.\xC3\xA9\xE4\xB8\xAD\xFF\x01\x80\xED\xA0\xEF\xBF\xBE") +
                            std::string(1, '\0');
 const std::string kTokens[] = {
@@ -94,11 +102,12 @@ const std::string kRepeatSeeds[] = {
 
 // Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere. Its
 // trace ends with "!" when it refuses the document.
-std::string scanned(const std::string &document, std::mt19937 &random, const std::string &passOver)
+std::string scanned(const std::string &document, std::mt19937 &random, const std::string &passOver,
+                    bool wholeTextChildren)
 {
     return scanInPieces(
         document, [&random](size_t left) { return left > 1 && random() % 2 ? 1 + random() % left : left; }, 1 << 20,
-        passOver, passOver);
+        passOver, passOver, wholeTextChildren);
 }
 
 struct ExpatReading {
@@ -146,7 +155,8 @@ bool refusedAtANewerNameCharacter(const std::string &document, qint64 at)
 // and see the same in the others (with `passOver`, outside the elements of that name, which our
 // scanner passes over when they repeat and both traces ignore).
 template <size_t N>
-void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std::string &passOver = {})
+void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std::string &passOver = {},
+                            bool wholeTextChildren = false)
 {
     std::mt19937 random(20261214);
     int compared = 0, taken = 0;
@@ -154,7 +164,7 @@ void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std:
         const std::string document = damaged(random, seeds[random() % N]);
         if (document.find("<!DOCTYPE") != std::string::npos)
             continue; // refused by the scanner whatever it holds: no part may carry one
-        const std::string ours = scanned(document, random, passOver);
+        const std::string ours = scanned(document, random, passOver, wholeTextChildren);
         const ExpatReading expat = parsedByExpat(document, passOver);
         const bool oursRefused = ours.ends_with("!"), expatRefused = expat.trace.ends_with("!");
         ++compared;
@@ -183,4 +193,10 @@ TEST(XmlScannerAgainstExpat, RefusesAndReadsDamagedDocumentsAsAConformingParserD
 TEST(XmlScannerAgainstExpat, PassingOverRepeatedElementsChangesNothingOutsideThem)
 {
     compareOnDamagedCopies(kRepeatSeeds, 20000, "rPr");
+}
+
+TEST(XmlScannerAgainstExpat, CellsTakenWholeAreRefusedAndReadAsTheirTagsAre)
+{
+    compareOnDamagedCopies(kSeeds, 10000, {}, true);
+    compareOnDamagedCopies(kCellSeeds, 20000, {}, true);
 }

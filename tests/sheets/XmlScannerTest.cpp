@@ -272,6 +272,59 @@ TEST(XmlScanner, PassesOverAnElementThatRepeatsOneReadAndNothingElse)
               "<a><rPr>[" + text + "]</rPr><rPr>[" + text + "]</rPr></a>");
 }
 
+TEST(XmlScanner, TakesAnElementWholeOnlyWhenItHoldsOneChildOfPlainText)
+{
+    const struct {
+        std::string element;
+        bool whole;
+    } cases[] = {
+        {"<c r=\"A1\" s=\"2\" t=\"s\"><v>17</v></c>", true},
+        {"<c><v>0</v></c>", true},
+        {"<x:c><x:v>-1.5E-3</x:v></x:c>", true},
+        {"<c><v></v></c>", true},
+        {"<c><v>a > \"it's\"</v></c>", true},
+        // Text to decode, check or normalise, a child of another shape, blanks in the tags, more
+        // than one child, an attribute value to decode: read tag by tag.
+        {"<c><v>a&amp;b</v></c>", false},
+        {"<c><v>\xE4\xB8\xAD</v></c>", false},
+        {"<c><v>1\r\n2</v></c>", false},
+        {"<c><v>]]</v></c>", false},
+        {"<c><v/></c>", false},
+        {"<c><v a=\"1\">1</v></c>", false},
+        {"<c><v>1</v ></c>", false},
+        {"<c ><v>1</v></c>", false},
+        {"<c><v>1</v></c >", false},
+        {"<c><v>1</v><v>2</v></c>", false},
+        {"<c><is><t>x</t></is></c>", true}, // the "is" inside it
+        {"<c t=\"&lt;\"><v>1</v></c>", false},
+    };
+    for (const auto &c : cases) {
+        const std::string document = "<row>" + c.element + "</row>";
+        XmlScanner scanner(
+            [&document, given = false](char *buffer, qint64 size) mutable {
+                if (given)
+                    return qint64(0);
+                given = true;
+                std::memcpy(buffer, document.data(), std::min(document.size(), size_t(size)));
+                return qint64(document.size());
+            },
+            1 << 20);
+        granwise::sheets::test::Trace trace;
+        scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
+        scanner.setTextChildHandler(&trace.textChild);
+        while (scanner.feed()) {
+        }
+        trace.flushText();
+        EXPECT_EQ(trace.wholeElements, c.whole ? 1 : 0) << c.element;
+        EXPECT_EQ(trace.out, scan(document, document.size())) << c.element;
+    }
+    // Nor one the buffer cuts: it is read tag by tag, alike.
+    const std::string cells = "<row><c r=\"A1\" s=\"2\"><v>17</v></c><c><v>0</v></c></row>";
+    for (const size_t piece : {1, 2, 3, 5, 7, 11})
+        EXPECT_EQ(scanInPieces(cells, [piece](size_t left) { return std::min(piece, left); }, 1 << 20, {}, {}, true),
+                  scan(cells, cells.size()));
+}
+
 TEST(XmlScanner, ASuspendedScanGoesOnWhereItStopped)
 {
     const std::string document = "<a><b/><b/><b/></a>";

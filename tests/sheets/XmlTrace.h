@@ -18,6 +18,7 @@ struct Trace {
     std::string text;
     std::string blindTo;
     int blind = 0; // elements open in one ignored, itself included
+    int wholeElements = 0; // taken whole by the scanner (textChild)
     bool ignored(const char *name)
     {
         if (blind > 0 || (!blindTo.empty() && local(name) == blindTo)) {
@@ -64,15 +65,29 @@ struct Trace {
         if (t->blind == 0)
             t->text.append(text, size_t(length));
     }
+    // An element read whole is traced as the tags and text it stands for.
+    static void textChild(void *self, const char *name, const char **atts, const char *child, const char *text,
+                          int length)
+    {
+        static const char *none[] = {nullptr};
+        ++static_cast<Trace *>(self)->wholeElements;
+        start(self, name, atts);
+        start(self, child, none);
+        if (length > 0)
+            characters(self, text, length);
+        end(self, child);
+        end(self, name);
+    }
 };
 
 // Scans a document handed over in pieces of the sizes `piece` gives (from the bytes left) and
 // returns its trace; a refusal ends it with "!", markup beyond `maxMarkup` with "!long".
 // Elements named `passOver` are passed over when they repeat; the trace ignores those named
-// `blindTo`.
+// `blindTo`. With `wholeTextChildren`, elements holding one child of text are taken whole where
+// the scanner can (XmlScanner::setTextChildHandler).
 inline std::string scanInPieces(const std::string &document, const std::function<size_t(size_t left)> &piece,
                                 qint64 maxMarkup = 1 << 20, const std::string &passOver = {},
-                                const std::string &blindTo = {})
+                                const std::string &blindTo = {}, bool wholeTextChildren = false)
 {
     size_t at = 0;
     XmlScanner scanner(
@@ -88,6 +103,8 @@ inline std::string scanInPieces(const std::string &document, const std::function
     scanner.setHandlers(&trace, &Trace::start, &Trace::end, &Trace::characters);
     if (!passOver.empty())
         scanner.passOverRepeats(passOver);
+    if (wholeTextChildren)
+        scanner.setTextChildHandler(&Trace::textChild);
     try {
         while (scanner.feed()) {
         }
