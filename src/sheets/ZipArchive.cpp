@@ -250,8 +250,8 @@ struct ZipEntryPrefetch::Shared {
     ZipEntryStream stream;
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::string> pieces; // an empty piece marks the end
-    std::vector<std::string> spare; // pieces read, given back to be filled again
+    std::deque<Piece> pieces;
+    std::vector<Piece> spare; // pieces read, given back to be filled again
     bool stopped = false;
     std::exception_ptr error;
     std::thread thread;
@@ -265,7 +265,7 @@ struct ZipEntryPrefetch::Shared {
     {
         try {
             for (;;) {
-                std::string piece;
+                Piece piece;
                 {
                     std::lock_guard lock(mutex);
                     if (!spare.empty()) {
@@ -273,9 +273,10 @@ struct ZipEntryPrefetch::Shared {
                         spare.pop_back();
                     }
                 }
-                piece.resize(size_t(kPiece)); // a piece given back keeps its size: nothing to clear
-                piece.resize(size_t(stream.read(piece.data(), kPiece)));
-                const bool end = piece.empty();
+                if (!piece.bytes)
+                    piece.bytes.reset(new char[size_t(kPiece)]); // filled before it is read
+                piece.size = size_t(stream.read(piece.bytes.get(), kPiece));
+                const bool end = piece.size == 0;
                 std::unique_lock lock(mutex);
                 changed.wait(lock, [this] { return pieces.size() < kPiecesAhead || stopped; });
                 if (stopped)
@@ -313,7 +314,7 @@ ZipEntryPrefetch::~ZipEntryPrefetch()
 
 qint64 ZipEntryPrefetch::read(char *buffer, qint64 size)
 {
-    if (m_position == m_piece.size()) {
+    if (m_position == m_piece.size) {
         if (m_end)
             return 0;
         Shared &s = *m_shared;
@@ -321,20 +322,20 @@ qint64 ZipEntryPrefetch::read(char *buffer, qint64 size)
         s.changed.wait(lock, [&s] { return !s.pieces.empty() || s.error; });
         if (s.pieces.empty())
             std::rethrow_exception(s.error);
-        std::string taken = std::exchange(m_piece, std::move(s.pieces.front()));
+        Piece taken = std::exchange(m_piece, std::move(s.pieces.front()));
         s.pieces.pop_front();
-        if (taken.size() == size_t(Shared::kPiece) && s.spare.size() < Shared::kPiecesAhead)
+        if (taken.bytes && s.spare.size() < Shared::kPiecesAhead)
             s.spare.push_back(std::move(taken));
         lock.unlock();
         s.changed.notify_all();
         m_position = 0;
-        if (m_piece.empty()) {
+        if (m_piece.size == 0) {
             m_end = true;
             return 0;
         }
     }
-    const qint64 n = std::min<qint64>(size, qint64(m_piece.size() - m_position));
-    std::memcpy(buffer, m_piece.data() + m_position, size_t(n));
+    const qint64 n = std::min<qint64>(size, qint64(m_piece.size - m_position));
+    std::memcpy(buffer, m_piece.bytes.get() + m_position, size_t(n));
     m_position += size_t(n);
     return n;
 }

@@ -83,8 +83,13 @@ public:
 
 private:
     struct Shared;
+    // Unpacked bytes, in room of a fixed size that is filled again without being cleared.
+    struct Piece {
+        std::unique_ptr<char[]> bytes;
+        size_t size = 0; // an empty piece marks the end
+    };
     std::unique_ptr<Shared> m_shared;
-    std::string m_piece; // the piece being read
+    Piece m_piece; // the piece being read
     size_t m_position = 0;
     bool m_end = false;
 };
