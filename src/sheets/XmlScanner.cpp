@@ -729,10 +729,16 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         char *attributeName = ++q;
         if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
             return 0;
-        do
+        if (q[1] == '=') { // a cell's "r", "s" and "t"
             ++q;
-        while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
-        if (q[0] != '=' || q[1] != '"')
+        } else {
+            do
+                ++q;
+            while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
+            if (q[0] != '=')
+                return 0;
+        }
+        if (q[1] != '"')
             return 0;
         const qint64 length = q - attributeName;
         const quint64 bit = quint64(1) << ((static_cast<unsigned char>(*attributeName) + length) & 63);
