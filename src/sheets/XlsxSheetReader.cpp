@@ -39,7 +39,9 @@ public:
             m_stream = std::make_unique<XmlPartStream>(*m_zip, sheetPart, XmlPartStream::Unpacking::Ahead);
             m_stream->setHandlers(this, &XlsxSheetReader::start, &XlsxSheetReader::end,
                                   &XlsxSheetReader::characters);
-            m_stream->setTextChildHandler(&XlsxSheetReader::textChild);
+            // Cells alone: a row or the rows' element taken whole would skip the suspensions
+            // that hand each row to its caller.
+            m_stream->setTextChildHandler("c", &XlsxSheetReader::textChild);
             // Read up to the rows, so the sheet's recorded extent is known.
             while (!m_inSheetData && feed()) {
             }
@@ -210,8 +212,7 @@ private:
             r->stop(std::current_exception());
         }
     }
-    // A cell the scanner took whole ("<c r="B7" t="s"><v>12</v></c>"), or any element holding
-    // one child of text ("<is><t>x</t></is>"): read as its tags and text.
+    // A cell the scanner took whole ("<c r="B7" t="s"><v>12</v></c>"): read as its tags and text.
     static void textChild(void *self, const char *name, const char **atts, const char *child, const char *text,
                           int length)
     {

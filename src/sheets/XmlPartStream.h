@@ -23,7 +23,10 @@ public:
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text = nullptr);
     // See XmlScanner::setTextChildHandler.
-    void setTextChildHandler(XmlTextChildHandler handler) { m_scanner.setTextChildHandler(handler); }
+    void setTextChildHandler(std::string localName, XmlTextChildHandler handler)
+    {
+        m_scanner.setTextChildHandler(std::move(localName), handler);
+    }
     // See XmlScanner::passOverRepeats.
     void passOverRepeats(std::string localName);
     const ZipReader &zip() const { return m_zip; }

@@ -223,6 +223,12 @@ void XmlScanner::setHandlers(void *user, XmlStartHandler start, XmlEndHandler en
     m_text = onText;
 }
 
+void XmlScanner::setTextChildHandler(std::string localName, XmlTextChildHandler handler)
+{
+    m_textChildName = std::move(localName);
+    m_textChild = m_textChildName.empty() ? nullptr : handler;
+}
+
 void XmlScanner::passOverRepeats(std::string localName)
 {
     m_repeatName = std::move(localName);
@@ -581,7 +587,8 @@ qint64 XmlScanner::startTag(char *p, char *end)
             static const char *noAttributes[] = {nullptr};
             char *tagEnd = const_cast<char *>(nameEnd);
             TextChild child;
-            if (m_textChild && textChildAfter(tagEnd + 1, end, p + 1, nameEnd - (p + 1), child)) {
+            if (m_textChild && takenWhole(p + 1, nameEnd - (p + 1)) &&
+                textChildAfter(tagEnd + 1, end, p + 1, nameEnd - (p + 1), child)) {
                 deliverTextChild(p + 1, tagEnd, noAttributes, child);
                 return child.end - p;
             }
@@ -765,7 +772,8 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         *cuts[i] = 0;
     attributes[2 * count] = nullptr;
     TextChild child;
-    if (m_textChild && !empty && textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
+    if (m_textChild && !empty && takenWhole(p + 1, nameEnd - (p + 1)) &&
+        textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
         deliverTextChild(p + 1, nameEnd, attributes, child);
         return child.end - p;
     }
@@ -805,6 +813,13 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
         return false;
     child.end = q + nameLength + 3;
     return true;
+}
+
+bool XmlScanner::takenWhole(const char *name, qint64 nameLength) const
+{
+    const auto local = qint64(m_textChildName.size());
+    return nameLength >= local && sameBytes(name + nameLength - local, m_textChildName.data(), size_t(local)) &&
+           (nameLength == local || name[nameLength - local - 1] == ':');
 }
 
 void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child)

@@ -44,12 +44,14 @@ public:
     XmlScanner &operator=(const XmlScanner &) = delete;
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
-    // Elements inside the root that hold one child element of plain text and nothing else, each
-    // written without blanks in its tags or its text, go to `handler` whole rather than as four
-    // tags and a text. Those of any other shape, and those cut by a piece's end, go to the
-    // handlers above as always; what is read and refused is the same either way. Not together
-    // with passOverRepeats().
-    void setTextChildHandler(XmlTextChildHandler handler) { m_textChild = handler; }
+    // Elements of this name (its part after any prefix) inside the root that hold one child
+    // element of plain text and nothing else, each written without blanks in its tags or its
+    // text, go to `handler` whole rather than as four tags and a text. Those of any other shape,
+    // and those cut by a piece's end, go to the handlers above as always; what is read and
+    // refused is the same either way. Only elements of the one name: their handlers must not
+    // depend on the scan stopping between the tags (a suspend() asked for in them takes effect
+    // after the whole element). Not together with passOverRepeats().
+    void setTextChildHandler(std::string localName, XmlTextChildHandler handler);
 
     // Elements of this name (its part after any prefix) that repeat, byte for byte from start
     // tag to end tag, one of the last few of them read in full are passed over unseen by the
@@ -83,6 +85,7 @@ private:
     XmlEndHandler m_end = nullptr;
     XmlTextHandler m_text = nullptr;
     XmlTextChildHandler m_textChild = nullptr;
+    std::string m_textChildName;
 
     std::unique_ptr<char[]> m_buffer; // m_capacity bytes and a NUL after the filled ones
     qint64 m_capacity = 0;
@@ -141,6 +144,8 @@ private:
         char *end; // after the element's end tag
     };
     bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
+    // Whether the element of this name is one taken whole when it holds a text child.
+    bool takenWhole(const char *name, qint64 nameLength) const;
     // Ends the names and the text and hands the element to the text-child handler.
     void deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child);
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is

@@ -591,6 +591,50 @@ TEST_F(HostileWorkbook, ARowOrCellOutOfItsPlaceIsRefused)
     }
 }
 
+// A cell holding one child of text is read whole; an element of any other name shaped so (the
+// rows' element holding one row, a row holding one cell) is read tag by tag, each row handed
+// over on its own as always. The rows read, each as its cells' texts.
+TEST_F(HostileWorkbook, OnlyCellsAreReadWholeAndAllReadAsTheirTags)
+{
+    const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const struct {
+        const char *what;
+        std::string sheet;
+        std::string read; // "row: text|text; …", or the refusal's reason
+    } cases[] = {
+        {"the rows' element holding one row of text", "<worksheet " + ns + "><sheetData><row>1</row></sheetData></worksheet>",
+         "1: "},
+        {"a row holding one cell of text", sheetXml("<row r=\"1\"><c>5</c></row>"), "1: "},
+        {"a cell holding a row", sheetXml("<row r=\"1\"><c r=\"B1\"><row>1</row></c></row>"),
+         utf8(u"第 1 行：B 列的单元格中又开始了一行"_s)},
+        {"a cell before the rows' element",
+         "<worksheet " + ns + "><c><v>1</v></c><sheetData><row r=\"2\"><c><v>2</v></c></row></sheetData></worksheet>",
+         "2: 2"},
+        {"cells with a prefix",
+         "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData><x:row r=\"1\">"
+         "<x:c r=\"B1\"><x:v>3</x:v></x:c><x:c><x:v>4</x:v></x:c></x:row></x:sheetData></x:worksheet>",
+         "1: |3|4"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = file(u"shapes.xlsx"_s);
+        writeRawWorkbook(path, Sheet, c.sheet);
+        QMap<int, QVector<CellValue>> rows;
+        const QString error = readErrorText(path, &rows);
+        std::string read;
+        for (auto row = rows.cbegin(); row != rows.cend(); ++row) {
+            QStringList texts;
+            for (const CellValue &cell : row.value())
+                texts << cell.toText();
+            read += (read.empty() ? "" : "; ") + std::to_string(row.key()) + ": " + utf8(texts.join(u'|'));
+        }
+        if (error.isEmpty())
+            EXPECT_EQ(read, c.read);
+        else
+            EXPECT_EQ(utf8(error), utf8(u"工作簿已损坏："_s + path + u"（"_s) + c.read + utf8(u"）"_s));
+    }
+}
+
 TEST_F(HostileWorkbook, TheLastCellOfAColumnWinsWhateverItHolds)
 {
     // Shared strings, numbers and inline texts given twice for column B of a row; the second

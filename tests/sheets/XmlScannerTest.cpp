@@ -272,7 +272,7 @@ TEST(XmlScanner, PassesOverAnElementThatRepeatsOneReadAndNothingElse)
               "<a><rPr>[" + text + "]</rPr><rPr>[" + text + "]</rPr></a>");
 }
 
-TEST(XmlScanner, TakesAnElementWholeOnlyWhenItHoldsOneChildOfPlainText)
+TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
 {
     const struct {
         std::string element;
@@ -295,7 +295,12 @@ TEST(XmlScanner, TakesAnElementWholeOnlyWhenItHoldsOneChildOfPlainText)
         {"<c ><v>1</v></c>", false},
         {"<c><v>1</v></c >", false},
         {"<c><v>1</v><v>2</v></c>", false},
-        {"<c><is><t>x</t></is></c>", true}, // the "is" inside it
+        {"<c><is><t>x</t></is></c>", false},
+        // Elements of other names are never taken whole.
+        {"<v><v>1</v></v>", false},
+        {"<cc><v>1</v></cc>", false},
+        {"<x:cc><v>1</v></x:cc>", false},
+        {"<x:c><v>1</v></x:c>", true},
         {"<c t=\"&lt;\"><v>1</v></c>", false},
     };
     for (const auto &c : cases) {
@@ -311,7 +316,7 @@ TEST(XmlScanner, TakesAnElementWholeOnlyWhenItHoldsOneChildOfPlainText)
             1 << 20);
         granwise::sheets::test::Trace trace;
         scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
-        scanner.setTextChildHandler(&trace.textChild);
+        scanner.setTextChildHandler("c", &trace.textChild);
         while (scanner.feed()) {
         }
         trace.flushText();

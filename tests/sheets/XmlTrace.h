@@ -83,8 +83,8 @@ struct Trace {
 // Scans a document handed over in pieces of the sizes `piece` gives (from the bytes left) and
 // returns its trace; a refusal ends it with "!", markup beyond `maxMarkup` with "!long".
 // Elements named `passOver` are passed over when they repeat; the trace ignores those named
-// `blindTo`. With `wholeTextChildren`, elements holding one child of text are taken whole where
-// the scanner can (XmlScanner::setTextChildHandler).
+// `blindTo`. With `wholeTextChildren`, elements named "c" holding one child of text are taken
+// whole where the scanner can (XmlScanner::setTextChildHandler).
 inline std::string scanInPieces(const std::string &document, const std::function<size_t(size_t left)> &piece,
                                 qint64 maxMarkup = 1 << 20, const std::string &passOver = {},
                                 const std::string &blindTo = {}, bool wholeTextChildren = false)
@@ -104,7 +104,7 @@ inline std::string scanInPieces(const std::string &document, const std::function
     if (!passOver.empty())
         scanner.passOverRepeats(passOver);
     if (wholeTextChildren)
-        scanner.setTextChildHandler(&Trace::textChild);
+        scanner.setTextChildHandler("c", &Trace::textChild);
     try {
         while (scanner.feed()) {
         }
