@@ -78,6 +78,15 @@ bool sameBytes(const char *a, const char *b, size_t n)
     return true;
 }
 
+// Whether an element's name is `local` after any prefix ("x:rPr" and "rPr" are both "rPr").
+bool hasLocalName(std::string_view name, std::string_view local)
+{
+    if (name.size() < local.size())
+        return false;
+    const size_t prefix = name.size() - local.size();
+    return sameBytes(name.data() + prefix, local.data(), local.size()) && (prefix == 0 || name[prefix - 1] == ':');
+}
+
 // 1: may start a name, 2: may go on in one. Bytes from 0x80 are the UTF-8 of letters beyond
 // ASCII; their encoding is checked separately.
 constexpr std::array<unsigned char, 256> nameClasses()
@@ -587,7 +596,7 @@ qint64 XmlScanner::startTag(char *p, char *end)
             static const char *noAttributes[] = {nullptr};
             char *tagEnd = const_cast<char *>(nameEnd);
             TextChild child;
-            if (m_textChild && takenWhole(p + 1, nameEnd - (p + 1)) &&
+            if (m_textChild && hasLocalName({p + 1, size_t(nameEnd - (p + 1))}, m_textChildName) &&
                 textChildAfter(tagEnd + 1, end, p + 1, nameEnd - (p + 1), child)) {
                 deliverTextChild(p + 1, tagEnd, noAttributes, child);
                 return child.end - p;
@@ -772,7 +781,7 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         *cuts[i] = 0;
     attributes[2 * count] = nullptr;
     TextChild child;
-    if (m_textChild && !empty && takenWhole(p + 1, nameEnd - (p + 1)) &&
+    if (m_textChild && !empty && hasLocalName({p + 1, size_t(nameEnd - (p + 1))}, m_textChildName) &&
         textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
         deliverTextChild(p + 1, nameEnd, attributes, child);
         return child.end - p;
@@ -813,13 +822,6 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
         return false;
     child.end = q + nameLength + 3;
     return true;
-}
-
-bool XmlScanner::takenWhole(const char *name, qint64 nameLength) const
-{
-    const auto local = qint64(m_textChildName.size());
-    return nameLength >= local && sameBytes(name + nameLength - local, m_textChildName.data(), size_t(local)) &&
-           (nameLength == local || name[nameLength - local - 1] == ':');
 }
 
 void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child)
@@ -866,8 +868,7 @@ bool XmlScanner::noteCandidate(const char *p, const char *end)
     if (!nameEnd || nameEnd == end)
         return false;
     const std::string_view tagName(p + 1, size_t(nameEnd - p - 1));
-    if (!tagName.ends_with(m_repeatName) ||
-        (tagName.size() > m_repeatName.size() && tagName[tagName.size() - m_repeatName.size() - 1] != ':'))
+    if (!hasLocalName(tagName, m_repeatName))
         return false;
     const qint64 at = m_dropped + (p - m_buffer.get());
     if (tagName.size() + 3 != m_endTag.size() || m_endTag.compare(2, tagName.size(), tagName) != 0) {

@@ -144,8 +144,6 @@ private:
         char *end; // after the element's end tag
     };
     bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
-    // Whether the element of this name is one taken whole when it holds a text child.
-    bool takenWhole(const char *name, qint64 nameLength) const;
     // Ends the names and the text and hands the element to the text-child handler.
     void deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child);
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is
