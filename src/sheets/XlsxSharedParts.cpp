@@ -151,6 +151,7 @@ struct SharedStringsLoader {
     {
         stream.setHandlers(this, &start, &end, &characters);
         stream.passOverRepeats("rPr");
+        stream.setTextChildHandler("si", &item);
     }
 
     // The item being read is number `size + 1` of a table of `size`.
@@ -249,6 +250,18 @@ struct SharedStringsLoader {
         case ItemElement::Other:
             break;
         }
+    }
+    // A string the scanner took whole ("<si><t xml:space="preserve">粮库</t></si>"): read as its
+    // tags and text.
+    static void item(void *self, const char *name, const char **atts, const char *child, const char **childAtts,
+                     const char *text, int length)
+    {
+        start(self, name, atts);
+        start(self, child, childAtts);
+        if (length > 0)
+            characters(self, text, length);
+        end(self, child);
+        end(self, name);
     }
     static void characters(void *self, const char *text, int length)
     {

@@ -213,16 +213,15 @@ private:
         }
     }
     // A cell the scanner took whole ("<c r="B7" t="s"><v>12</v></c>"): read as its tags and text.
-    static void textChild(void *self, const char *name, const char **atts, const char *child, const char *text,
-                          int length)
+    static void textChild(void *self, const char *name, const char **atts, const char *child,
+                          const char **childAtts, const char *text, int length)
     {
-        static const char *none[] = {nullptr};
         auto *r = static_cast<XlsxSheetReader *>(self);
         try {
             const char *element = r->elementName(name);
             const char *inner = r->elementName(child);
             r->onStart(element, atts);
-            r->onStart(inner, none);
+            r->onStart(inner, childAtts);
             if (r->m_capture && length > 0)
                 r->onText(text, length);
             r->onEnd(inner);

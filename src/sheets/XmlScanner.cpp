@@ -706,6 +706,56 @@ qint64 XmlScanner::startTag(char *p, char *end)
 }
 
 
+// As in plainStartTag() below, the NUL after the buffer's bytes stops every loop here.
+[[gnu::always_inline]] inline char *XmlScanner::plainAttributes(char *q, PlainAttributes &into)
+{
+    // A bit for each name taken, from its first byte and length: a name is compared with those
+    // before it only when its bit is set already (a row's "customFormat" and "customHeight").
+    quint64 taken = 0;
+    int count = 0;
+    for (;;) {
+        if (*q == '>' || *q == '/')
+            break;
+        if (*q != ' ' || count == PlainAttributes::kMost)
+            return nullptr;
+        char *attributeName = ++q;
+        if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
+            return nullptr;
+        if (q[1] == '=') { // a cell's "r", "s" and "t"
+            ++q;
+        } else {
+            do
+                ++q;
+            while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
+            if (q[0] != '=')
+                return nullptr;
+        }
+        if (q[1] != '"')
+            return nullptr;
+        const qint64 length = q - attributeName;
+        const quint64 bit = quint64(1) << ((static_cast<unsigned char>(*attributeName) + length) & 63);
+        if (taken & bit) {
+            for (int i = 0; i < count; ++i)
+                if (into.cuts[2 * i] - into.list[2 * i] == length &&
+                    sameBytes(into.list[2 * i], attributeName, size_t(length)))
+                    return nullptr;
+        }
+        taken |= bit;
+        into.list[2 * count] = attributeName;
+        into.cuts[2 * count] = q;
+        q += 2;
+        into.list[2 * count + 1] = q;
+        while (kCleanValueByte[static_cast<unsigned char>(*q)])
+            ++q;
+        if (*q != '"')
+            return nullptr;
+        into.cuts[2 * count + 1] = q++;
+        ++count;
+    }
+    into.count = count;
+    return q;
+}
+
 // The tags of a spreadsheet program's worksheet are of one shape: an ASCII name inside the root
 // and a few attributes, each written ` name="value"` with an ASCII name and a value that needs
 // no decoding (`<c r="B7" s="3" t="s">`, a row's half a dozen). Such a tag is read here in one
@@ -718,84 +768,40 @@ qint64 XmlScanner::startTag(char *p, char *end)
 qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
 {
     Q_ASSERT(*end == 0);
-    constexpr int kMost = 8;
-    const char *attributes[2 * kMost + 1];
-    char *cuts[2 * kMost]; // where each name and each value ends
-    int count = 0;
-    // A bit for each name taken, from its first byte and length: a name is compared with those
-    // before it only when its bit is set already (a row's "customFormat" and "customHeight").
-    quint64 taken = 0;
     for (const char *c = p + 1; c < nameEnd; ++c)
         if (static_cast<unsigned char>(*c) >= 0x80)
             return 0;
-    char *q = nameEnd;
+    PlainAttributes attributes;
+    char *q = plainAttributes(nameEnd, attributes);
+    if (!q)
+        return 0;
     bool empty = false;
-    for (;;) {
-        if (*q == '>')
-            break;
-        if (*q == '/') {
-            if (q[1] != '>')
-                return 0;
-            empty = true;
-            ++q;
-            break;
-        }
-        if (*q != ' ' || count == kMost)
+    if (*q == '/') {
+        if (q[1] != '>')
             return 0;
-        char *attributeName = ++q;
-        if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
-            return 0;
-        if (q[1] == '=') { // a cell's "r", "s" and "t"
-            ++q;
-        } else {
-            do
-                ++q;
-            while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
-            if (q[0] != '=')
-                return 0;
-        }
-        if (q[1] != '"')
-            return 0;
-        const qint64 length = q - attributeName;
-        const quint64 bit = quint64(1) << ((static_cast<unsigned char>(*attributeName) + length) & 63);
-        if (taken & bit) {
-            for (int i = 0; i < count; ++i)
-                if (cuts[2 * i] - attributes[2 * i] == length &&
-                    sameBytes(attributes[2 * i], attributeName, size_t(length)))
-                    return 0;
-        }
-        taken |= bit;
-        attributes[2 * count] = attributeName;
-        cuts[2 * count] = q;
-        q += 2;
-        attributes[2 * count + 1] = q;
-        while (kCleanValueByte[static_cast<unsigned char>(*q)])
-            ++q;
-        if (*q != '"')
-            return 0;
-        cuts[2 * count + 1] = q++;
-        ++count;
+        empty = true;
+        ++q;
     }
-    // The whole tag is read and well-formed: its names and values are cut in place.
-    for (int i = 0; i < 2 * count; ++i)
-        *cuts[i] = 0;
-    attributes[2 * count] = nullptr;
     TextChild child;
     if (m_textChild && !empty && hasLocalName({p + 1, size_t(nameEnd - (p + 1))}, m_textChildName) &&
         textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
-        deliverTextChild(p + 1, nameEnd, attributes, child);
+        attributes.cut();
+        deliverTextChild(p + 1, nameEnd, attributes.list, child);
         return child.end - p;
     }
-    deliverStart(p + 1, nameEnd - (p + 1), attributes, empty);
+    // The whole tag is read and well-formed: its names and values are cut in place.
+    attributes.cut();
+    deliverStart(p + 1, nameEnd - (p + 1), attributes.list, empty);
     return q + 1 - p;
 }
 
-// The rest of a cell as a worksheet writes it, "<v>12</v></c>", checked in one pass: a child's
-// ASCII name, text of bytes that stand for themselves (printable ASCII but '<', '&' and ']',
-// so nothing to decode, check or normalise), the child's end tag and the element's, none with
-// a blank. Such an element is as well-formed as its start tag; any other goes the long way.
-// As in plainStartTag(), the NUL at `end` stops every loop; the end tags are compared only
-// once the buffer is known to hold them.
+// The rest of an element taken whole, "<v>12</v></c>" or "<t xml:space="preserve">粮库</t></si>",
+// checked in one pass: a child's ASCII name and plain attributes, text that stands for itself
+// (printable ASCII but '<', '&' and ']', tabs, line feeds and well-formed UTF-8 of characters
+// XML carries, so nothing to decode or normalise), the child's end tag and the element's, none
+// with a blank. Such an element is as well-formed as its start tag; any other goes the long
+// way, which also reports what is wrong in it. As in plainStartTag(), the NUL at `end` stops
+// every loop; the end tags are compared only once the buffer is known to hold them.
 bool XmlScanner::textChildAfter(char *content, const char *end, const char *name, qint64 nameLength,
                                 TextChild &child) const
 {
@@ -804,13 +810,28 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
     char *q = content + 2;
     while (kAsciiNameClass[static_cast<unsigned char>(*q)])
         ++q;
-    if (*q != '>')
-        return false;
     child.name = content + 1;
     child.nameEnd = q;
+    if (*q != '>') {
+        q = plainAttributes(q, child.attributes);
+        if (!q || *q != '>')
+            return false;
+    }
     child.text = ++q;
-    while (kByteClass[static_cast<unsigned char>(*q)] == Plain)
-        ++q;
+    for (;;) {
+        const unsigned char kind = kByteClass[static_cast<unsigned char>(*q)];
+        if (kind == Plain || (kind == Blank)) {
+            ++q;
+        } else if (kind == Multibyte) {
+            const int length = sequenceLength(reinterpret_cast<const unsigned char *>(q),
+                                              reinterpret_cast<const unsigned char *>(end));
+            if (length == 0)
+                return false;
+            q += length;
+        } else {
+            break;
+        }
+    }
     child.textEnd = q;
     const qint64 childLength = child.nameEnd - child.name;
     if (end - q < childLength + nameLength + 6 || child.textEnd - child.text > kChunk)
@@ -824,12 +845,14 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
     return true;
 }
 
-void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child)
+void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attributes, TextChild &child)
 {
     *nameEnd = 0;
     *child.nameEnd = 0;
     *child.textEnd = 0;
-    m_textChild(m_user, name, attributes, child.name, child.text, int(child.textEnd - child.text));
+    child.attributes.cut();
+    m_textChild(m_user, name, attributes, child.name, child.attributes.list, child.text,
+                int(child.textEnd - child.text));
 }
 
 // A start tag where elements that repeat are passed over: the bytes such an element takes when

@@ -16,11 +16,13 @@ using XmlStartHandler = void (*)(void *user, const char *name, const char **attr
 using XmlEndHandler = void (*)(void *user, const char *name);
 using XmlTextHandler = void (*)(void *user, const char *text, int length);
 // An element read whole whose one child holds text alone, as a worksheet's cells are written
-// ("<c r=\"B7\" t=\"s\"><v>12</v></c>"): the element's name and attributes, its child's name and
-// the child's text, which needs no decoding (possibly empty). It stands for the start of the
-// element, the start of the child, the text, the child's end and the element's end.
+// ("<c r=\"B7\" t=\"s\"><v>12</v></c>") and a string table its strings
+// ("<si><t xml:space=\"preserve\">粮库</t></si>"): the element's name and attributes, its
+// child's name and attributes and the child's text, which needs no decoding (possibly empty).
+// It stands for the start of the element, the start of the child, the text, the child's end
+// and the element's end.
 using XmlTextChildHandler = void (*)(void *user, const char *name, const char **attributes, const char *child,
-                                     const char *text, int length);
+                                     const char **childAttributes, const char *text, int length);
 
 // A strict, streaming reader of the XML of a workbook part, built for sheet XML: millions of
 // small elements, read at several times the speed of a general parser. It takes any
@@ -45,12 +47,14 @@ public:
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
     // Elements of this name (its part after any prefix) inside the root that hold one child
-    // element of plain text and nothing else, each written without blanks in its tags or its
-    // text, go to `handler` whole rather than as four tags and a text. Those of any other shape,
-    // and those cut by a piece's end, go to the handlers above as always; what is read and
-    // refused is the same either way. Only elements of the one name: their handlers must not
-    // depend on the scan stopping between the tags (a suspend() asked for in them takes effect
-    // after the whole element). Not together with passOverRepeats().
+    // element of plain text and nothing else go to `handler` whole rather than as four tags and
+    // a text. Plain: both tags' attributes written ` name="value"` with values that need no
+    // decoding, no other blank in the tags, and text that needs no decoding or normalising
+    // (no reference, no CR, no ']'; UTF-8 is checked as always). Those of any other shape, and
+    // those cut by a piece's end, go to the handlers above as always; what is read and refused
+    // is the same either way. Only elements of the one name: their handlers must not depend on
+    // the scan stopping between the tags (a suspend() asked for in them takes effect after the
+    // whole element).
     void setTextChildHandler(std::string localName, XmlTextChildHandler handler);
 
     // Elements of this name (its part after any prefix) that repeat, byte for byte from start
@@ -137,15 +141,34 @@ private:
     bool noteCandidate(const char *p, const char *end);
     void keepCandidate(const char *tagEnd);
     qint64 plainStartTag(char *p, char *end, char *nameEnd);
+    // The attributes of a tag, each written ` name="value"` with an ASCII name and a value that
+    // needs no decoding, none written twice, found but not yet cut out of the buffer.
+    struct PlainAttributes {
+        static constexpr int kMost = 8;
+        const char *list[2 * kMost + 1]; // name, value, …, null: valid once cut()
+        char *cuts[2 * kMost];           // where each name and each value ends
+        int count = 0;
+        // Ends the names and values in place.
+        void cut()
+        {
+            for (int i = 0; i < 2 * count; ++i)
+                *cuts[i] = 0;
+            list[2 * count] = nullptr;
+        }
+    };
+    // Reads such attributes from q; where the tag's '>' or '/' is, or nullptr for a tag of any
+    // other shape.
+    static char *plainAttributes(char *q, PlainAttributes &into);
     // An element's one child of plain text, its end tag and the element's (`name`), when they
     // are all that follows its start tag, up to `content`: "<v>12</v></c>".
     struct TextChild {
         char *name, *nameEnd, *text, *textEnd;
         char *end; // after the element's end tag
+        PlainAttributes attributes;
     };
     bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
     // Ends the names and the text and hands the element to the text-child handler.
-    void deliverTextChild(char *name, char *nameEnd, const char **attributes, const TextChild &child);
+    void deliverTextChild(char *name, char *nameEnd, const char **attributes, TextChild &child);
     // Ends the name of a start tag whose whole tag is read, opens the element (unless it is
     // empty, "<x/>") and hands it to the handlers.
     void deliverStart(char *name, qint64 nameLength, const char **attributes, bool empty);

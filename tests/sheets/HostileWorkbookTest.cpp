@@ -342,6 +342,8 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
         "<si><r><rPr><sz val=\"10\"/><rFont val=\"宋体\"/></rPr><t>五</t></r><r><rPr><sz val=\"10\"/>"
         "<rFont val=\"宋体\"/></rPr><t>六</t></r></si>",
         "<si><r><rPr><t>不算</t></rPr><t>七</t></r><r><rPr><t>不算</t></rPr><t>八<rPr><t>不算</t></rPr>九</t></r></si>",
+        // As a spreadsheet program writes most: blanks kept, tabs and line feeds as they stand.
+        "<si><t xml:space=\"preserve\"> 前\t后\n空格 </t></si>",
     };
     const QString expected[] = {u"粮食仓储"_s,
                                 u"回车\r换行"_s,
@@ -353,12 +355,13 @@ TEST_F(HostileWorkbook, SharedStringsComeOutAsTheTableHoldsThem)
                                 u"三"_s,
                                 u"四"_s,
                                 u"五六"_s,
-                                u"七八九"_s};
+                                u"七八九"_s,
+                                u" 前\t后\n空格 "_s};
     std::string table;
     for (const std::string &item : items)
         table += item;
     // Cells refer to the table out of order and more than once.
-    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6, 8, 7, 10, 9};
+    const int order[] = {6, 2, 0, 5, 1, 4, 3, 0, 6, 8, 7, 10, 9, 11};
     std::string cells;
     for (int k = 0; k < int(std::size(order)); ++k)
         cells += "<c r=\"" + std::string(1, char('A' + k)) + "1\" t=\"s\"><v>" + std::to_string(order[k]) + "</v></c>";

@@ -47,6 +47,9 @@ const std::string kCellSeeds[] = {
     "<c><v>a > \"q\"</v></c></row></sheetData></worksheet>",
     "<row><c r=\"A4\" s=\"0\" t=\"n\"><v>1</v></c><c r=\"B4\" s=\"0\" t=\"n\"><v>2</v></c><c><f>A1</f><v>3</v>"
     "</c><c><v>4</v></c></row>",
+    // Text of UTF-8, tabs and line feeds, and children with attributes, as a string table's items.
+    "<sst><c><t xml:space=\"preserve\">\xE7\xB2\xAE\xE5\xBA\x93 \xC3\xA9\t1\n2</t></c><c><t a=\"1\" b=\"2\">"
+    "\xF0\x9F\x8C\xBE</t></c><c><r><t>x</t></r></c><c><t xml:space=\"preserve\"></t></c></sst>",
 };
 const std::string kBytes = std::string("<>&;\"'=/!?-[] \t\r\nax:#019.\xC3\xA9\xE4\xB8\xAD\xFF\x01\x80\xED\xA0\xEF\xBF\xBE") +
                            std::string(1, '\0');

@@ -283,14 +283,26 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
         {"<x:c><x:v>-1.5E-3</x:v></x:c>", true},
         {"<c><v></v></c>", true},
         {"<c><v>a > \"it's\"</v></c>", true},
+        // UTF-8, tabs and line feeds stand for themselves; a child's plain attributes are read
+        // as the element's are (a string table's "<si><t xml:space=\"preserve\">").
+        {"<c><v>\xE4\xB8\xAD \xC3\xA9\xF0\x9F\x8C\xBE\t1\n2</v></c>", true},
+        {"<c><v a=\"1\" xml:space=\"preserve\">1</v></c>", true},
         // Text to decode, check or normalise, a child of another shape, blanks in the tags, more
-        // than one child, an attribute value to decode: read tag by tag.
+        // than one child, an attribute value to decode, an attribute written twice, bytes that
+        // are no UTF-8 or no character of XML: read tag by tag (and the last refused alike).
         {"<c><v>a&amp;b</v></c>", false},
-        {"<c><v>\xE4\xB8\xAD</v></c>", false},
         {"<c><v>1\r\n2</v></c>", false},
         {"<c><v>]]</v></c>", false},
         {"<c><v/></c>", false},
-        {"<c><v a=\"1\">1</v></c>", false},
+        {"<c><v a=\"&lt;\">1</v></c>", false},
+        {"<c><v a=\"1\" a=\"2\">1</v></c>", false},
+        {"<c><v a='1'>1</v></c>", false},
+        {"<c><v a=\"1\" >1</v></c>", false},
+        {"<c><v>\xE4\xB8</v></c>", false},
+        {"<c><v>\xC0\xAF</v></c>", false},
+        {"<c><v>\xED\xA0\x80</v></c>", false},
+        {"<c><v>\xEF\xBF\xBE</v></c>", false},
+        {"<c><v>\x01</v></c>", false},
         {"<c><v>1</v ></c>", false},
         {"<c ><v>1</v></c>", false},
         {"<c><v>1</v></c >", false},
@@ -317,9 +329,14 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
         granwise::sheets::test::Trace trace;
         scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
         scanner.setTextChildHandler("c", &trace.textChild);
-        while (scanner.feed()) {
+        try {
+            while (scanner.feed()) {
+            }
+            trace.flushText();
+        } catch (const XmlScanner::Malformed &) {
+            trace.flushText();
+            trace.out += "!";
         }
-        trace.flushText();
         EXPECT_EQ(trace.wholeElements, c.whole ? 1 : 0) << c.element;
         EXPECT_EQ(trace.out, scan(document, document.size())) << c.element;
     }

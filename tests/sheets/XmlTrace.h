@@ -66,13 +66,12 @@ struct Trace {
             t->text.append(text, size_t(length));
     }
     // An element read whole is traced as the tags and text it stands for.
-    static void textChild(void *self, const char *name, const char **atts, const char *child, const char *text,
-                          int length)
+    static void textChild(void *self, const char *name, const char **atts, const char *child,
+                          const char **childAtts, const char *text, int length)
     {
-        static const char *none[] = {nullptr};
         ++static_cast<Trace *>(self)->wholeElements;
         start(self, name, atts);
-        start(self, child, none);
+        start(self, child, childAtts);
         if (length > 0)
             characters(self, text, length);
         end(self, child);
