@@ -62,6 +62,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, " "); split(b, y, " "); i
 line() { printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$@"; }
 line projects "import" "shared import" "shared / inline" "shared, inline" "shared / shared, inline" "SQLite load" "import / SQLite load" "export" "libxlsxwriter" "export / libxlsxwriter"
 line --- --- --- --- --- --- --- --- --- --- ---
+rm -f "$WORK/empty.db" # a kept $WORK holds the last run's
 "$CLI" --db "$WORK/empty.db" init >/dev/null
 for n in $SIZES; do
   sample=$WORK/sample-$n.xlsx
