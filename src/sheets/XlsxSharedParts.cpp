@@ -151,7 +151,7 @@ struct SharedStringsLoader {
     {
         stream.setHandlers(this, &start, &end, &characters);
         stream.passOverRepeats("rPr");
-        stream.setTextChildHandler("si", &item);
+        stream.setTextChildHandler({"si", "r"}, &wholeElement);
     }
 
     // The item being read is number `size + 1` of a table of `size`.
@@ -251,9 +251,9 @@ struct SharedStringsLoader {
             break;
         }
     }
-    // A string the scanner took whole ("<si><t xml:space="preserve">粮库</t></si>"): read as its
-    // tags and text.
-    static void item(void *self, const char *name, const char **atts, const char *child, const char **childAtts,
+    // A string or a run of one the scanner took whole ("<si><t xml:space="preserve">粮库</t></si>",
+    // "<r><rPr>…</rPr><t>2012</t></r>" with a formatting passed over): read as its tags and text.
+    static void wholeElement(void *self, const char *name, const char **atts, const char *child, const char **childAtts,
                      const char *text, int length)
     {
         start(self, name, atts);

@@ -41,7 +41,7 @@ public:
                                   &XlsxSheetReader::characters);
             // Cells alone: a row or the rows' element taken whole would skip the suspensions
             // that hand each row to its caller.
-            m_stream->setTextChildHandler("c", &XlsxSheetReader::textChild);
+            m_stream->setTextChildHandler({"c"}, &XlsxSheetReader::textChild);
             // Read up to the rows, so the sheet's recorded extent is known.
             while (!m_inSheetData && feed()) {
             }

@@ -23,9 +23,9 @@ public:
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text = nullptr);
     // See XmlScanner::setTextChildHandler.
-    void setTextChildHandler(std::string localName, XmlTextChildHandler handler)
+    void setTextChildHandler(std::vector<std::string> localNames, XmlTextChildHandler handler)
     {
-        m_scanner.setTextChildHandler(std::move(localName), handler);
+        m_scanner.setTextChildHandler(std::move(localNames), handler);
     }
     // See XmlScanner::passOverRepeats.
     void passOverRepeats(std::string localName);

@@ -232,10 +232,11 @@ void XmlScanner::setHandlers(void *user, XmlStartHandler start, XmlEndHandler en
     m_text = onText;
 }
 
-void XmlScanner::setTextChildHandler(std::string localName, XmlTextChildHandler handler)
+void XmlScanner::setTextChildHandler(std::vector<std::string> localNames, XmlTextChildHandler handler)
 {
-    m_textChildName = std::move(localName);
-    m_textChild = m_textChildName.empty() ? nullptr : handler;
+    m_textChild = localNames.empty() ? nullptr : handler;
+    m_textChildName = localNames.empty() ? std::string() : localNames.front();
+    m_moreTextChildNames.assign(localNames.begin() + (localNames.empty() ? 0 : 1), localNames.end());
 }
 
 void XmlScanner::passOverRepeats(std::string localName)
@@ -582,6 +583,17 @@ qint64 XmlScanner::markup(char *p, char *end)
         m_end(m_user, name);
 }
 
+// Whether elements of this name are taken whole when they can be (setTextChildHandler).
+[[gnu::always_inline]] inline bool XmlScanner::takenWhole(std::string_view name) const
+{
+    if (hasLocalName(name, m_textChildName))
+        return true;
+    for (const std::string &local : m_moreTextChildNames)
+        if (hasLocalName(name, local))
+            return true;
+    return false;
+}
+
 qint64 XmlScanner::startTag(char *p, char *end)
 {
     const char *nameEnd = name(p + 1, end);
@@ -596,7 +608,7 @@ qint64 XmlScanner::startTag(char *p, char *end)
             static const char *noAttributes[] = {nullptr};
             char *tagEnd = const_cast<char *>(nameEnd);
             TextChild child;
-            if (m_textChild && hasLocalName({p + 1, size_t(nameEnd - (p + 1))}, m_textChildName) &&
+            if (m_textChild && takenWhole({p + 1, size_t(nameEnd - (p + 1))}) &&
                 textChildAfter(tagEnd + 1, end, p + 1, nameEnd - (p + 1), child)) {
                 deliverTextChild(p + 1, tagEnd, noAttributes, child);
                 return child.end - p;
@@ -714,9 +726,12 @@ qint64 XmlScanner::startTag(char *p, char *end)
     quint64 taken = 0;
     int count = 0;
     for (;;) {
-        if (*q == '>' || *q == '/')
-            break;
-        if (*q != ' ' || count == PlainAttributes::kMost)
+        if (*q != ' ') {
+            if (*q == '>' || *q == '/')
+                break;
+            return nullptr;
+        }
+        if (count == PlainAttributes::kMost)
             return nullptr;
         char *attributeName = ++q;
         if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
@@ -783,7 +798,7 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         ++q;
     }
     TextChild child;
-    if (m_textChild && !empty && hasLocalName({p + 1, size_t(nameEnd - (p + 1))}, m_textChildName) &&
+    if (m_textChild && !empty && takenWhole({p + 1, size_t(nameEnd - (p + 1))}) &&
         textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
         attributes.cut();
         deliverTextChild(p + 1, nameEnd, attributes.list, child);
@@ -796,7 +811,8 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
 }
 
 // The rest of an element taken whole, "<v>12</v></c>" or "<t xml:space="preserve">粮库</t></si>",
-// checked in one pass: a child's ASCII name and plain attributes, text that stands for itself
+// checked in one pass: perhaps an element passed over as a repeat ("<rPr>…</rPr>" in a run of
+// a string table), a child's ASCII name and plain attributes, text that stands for itself
 // (printable ASCII but '<', '&' and ']', tabs, line feeds and well-formed UTF-8 of characters
 // XML carries, so nothing to decode or normalise), the child's end tag and the element's, none
 // with a blank. Such an element is as well-formed as its start tag; any other goes the long
@@ -805,7 +821,11 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
 bool XmlScanner::textChildAfter(char *content, const char *end, const char *name, qint64 nameLength,
                                 TextChild &child) const
 {
-    if (content[0] != '<' || !(kAsciiNameClass[static_cast<unsigned char>(content[1])] & 1) || m_candidateAt >= 0)
+    if (m_candidateAt >= 0)
+        return false;
+    if (!m_repeats.empty())
+        content += repeatAt(content, end); // passed over unseen, as it would be on the long way
+    if (content[0] != '<' || !(kAsciiNameClass[static_cast<unsigned char>(content[1])] & 1))
         return false;
     char *q = content + 2;
     while (kAsciiNameClass[static_cast<unsigned char>(*q)])
@@ -855,21 +875,30 @@ void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attrib
                 int(child.textEnd - child.text));
 }
 
+// The bytes of the kept element that repeats at p, or 0 when none does (passOverRepeats).
+qint64 XmlScanner::repeatAt(const char *p, const char *end) const
+{
+    if (end - p < 8)
+        return 0;
+    // Their first eight bytes tell nearly every other tag from them without a call.
+    quint64 head;
+    std::memcpy(&head, p, sizeof head);
+    for (size_t i = 0; i < m_repeats.size(); ++i) {
+        const std::string &repeat = m_repeats[i];
+        if (m_repeatHeads[i] == head && size_t(end - p) >= repeat.size() &&
+            std::memcmp(p + 8, repeat.data() + 8, repeat.size() - 8) == 0)
+            return qint64(repeat.size());
+    }
+    return 0;
+}
+
 // A start tag where elements that repeat are passed over: the bytes such an element takes when
 // it repeats one kept, or else the tag read as any other.
 qint64 XmlScanner::repeatableStartTag(char *p, char *end)
 {
-    if (!m_openStart.empty() && end - p >= 8) {
-        // Their first eight bytes tell nearly every other tag from them without a call.
-        quint64 head;
-        std::memcpy(&head, p, sizeof head);
-        for (size_t i = 0; i < m_repeats.size(); ++i) {
-            const std::string &repeat = m_repeats[i];
-            if (m_repeatHeads[i] == head && size_t(end - p) >= repeat.size() &&
-                std::memcmp(p + 8, repeat.data() + 8, repeat.size() - 8) == 0)
-                return qint64(repeat.size());
-        }
-    }
+    if (!m_openStart.empty())
+        if (const qint64 repeat = repeatAt(p, end))
+            return repeat;
     const bool noted = noteCandidate(p, end);
     const qint64 taken = startTag(p, end);
     if (noted && taken > 0 && (size_t(taken) >= m_candidate.size() || m_candidate[size_t(taken) - 2] == '/'))

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace granwise::sheets {
@@ -46,16 +47,16 @@ public:
     XmlScanner &operator=(const XmlScanner &) = delete;
 
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
-    // Elements of this name (its part after any prefix) inside the root that hold one child
-    // element of plain text and nothing else go to `handler` whole rather than as four tags and
-    // a text. Plain: both tags' attributes written ` name="value"` with values that need no
+    // Elements of these names (their part after any prefix) inside the root that hold one child
+    // element of plain text and nothing else, but perhaps before it an element passed over as a
+    // repeat (passOverRepeats()), go to `handler` whole rather than as four tags and a text. Plain: both tags' attributes written ` name="value"` with values that need no
     // decoding, no other blank in the tags, and text that needs no decoding or normalising
     // (no reference, no CR, no ']'; UTF-8 is checked as always). Those of any other shape, and
     // those cut by a piece's end, go to the handlers above as always; what is read and refused
-    // is the same either way. Only elements of the one name: their handlers must not depend on
+    // is the same either way. Only elements of those names: their handlers must not depend on
     // the scan stopping between the tags (a suspend() asked for in them takes effect after the
     // whole element).
-    void setTextChildHandler(std::string localName, XmlTextChildHandler handler);
+    void setTextChildHandler(std::vector<std::string> localNames, XmlTextChildHandler handler);
 
     // Elements of this name (its part after any prefix) that repeat, byte for byte from start
     // tag to end tag, one of the last few of them read in full are passed over unseen by the
@@ -89,7 +90,8 @@ private:
     XmlEndHandler m_end = nullptr;
     XmlTextHandler m_text = nullptr;
     XmlTextChildHandler m_textChild = nullptr;
-    std::string m_textChildName;
+    std::string m_textChildName; // the first, compared before the others
+    std::vector<std::string> m_moreTextChildNames;
 
     std::unique_ptr<char[]> m_buffer; // m_capacity bytes and a NUL after the filled ones
     qint64 m_capacity = 0;
@@ -166,6 +168,8 @@ private:
         char *end; // after the element's end tag
         PlainAttributes attributes;
     };
+    bool takenWhole(std::string_view name) const;
+    qint64 repeatAt(const char *p, const char *end) const;
     bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
     // Ends the names and the text and hands the element to the text-child handler.
     void deliverTextChild(char *name, char *nameEnd, const char **attributes, TextChild &child);

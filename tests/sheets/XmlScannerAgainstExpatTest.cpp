@@ -106,11 +106,11 @@ const std::string kRepeatSeeds[] = {
 // Handed to the scanner in pieces of random sizes, so that constructs are cut anywhere. Its
 // trace ends with "!" when it refuses the document.
 std::string scanned(const std::string &document, std::mt19937 &random, const std::string &passOver,
-                    bool wholeTextChildren)
+                    const std::vector<std::string> &whole)
 {
     return scanInPieces(
         document, [&random](size_t left) { return left > 1 && random() % 2 ? 1 + random() % left : left; }, 1 << 20,
-        passOver, passOver, wholeTextChildren);
+        passOver, passOver, whole);
 }
 
 struct ExpatReading {
@@ -159,7 +159,7 @@ bool refusedAtANewerNameCharacter(const std::string &document, qint64 at)
 // scanner passes over when they repeat and both traces ignore).
 template <size_t N>
 void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std::string &passOver = {},
-                            bool wholeTextChildren = false)
+                            const std::vector<std::string> &whole = {})
 {
     std::mt19937 random(20261214);
     int compared = 0, taken = 0;
@@ -167,7 +167,7 @@ void compareOnDamagedCopies(const std::string (&seeds)[N], int count, const std:
         const std::string document = damaged(random, seeds[random() % N]);
         if (document.find("<!DOCTYPE") != std::string::npos)
             continue; // refused by the scanner whatever it holds: no part may carry one
-        const std::string ours = scanned(document, random, passOver, wholeTextChildren);
+        const std::string ours = scanned(document, random, passOver, whole);
         const ExpatReading expat = parsedByExpat(document, passOver);
         const bool oursRefused = ours.ends_with("!"), expatRefused = expat.trace.ends_with("!");
         ++compared;
@@ -200,6 +200,11 @@ TEST(XmlScannerAgainstExpat, PassingOverRepeatedElementsChangesNothingOutsideThe
 
 TEST(XmlScannerAgainstExpat, CellsTakenWholeAreRefusedAndReadAsTheirTagsAre)
 {
-    compareOnDamagedCopies(kSeeds, 10000, {}, true);
-    compareOnDamagedCopies(kCellSeeds, 20000, {}, true);
+    compareOnDamagedCopies(kSeeds, 10000, {}, {"c"});
+    compareOnDamagedCopies(kCellSeeds, 20000, {}, {"c"});
+}
+
+TEST(XmlScannerAgainstExpat, StringsAndRunsTakenWholeAfterARepeatAreRefusedAndReadAsTheirTagsAre)
+{
+    compareOnDamagedCopies(kRepeatSeeds, 20000, "rPr", {"si", "r"});
 }

@@ -328,7 +328,7 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
             1 << 20);
         granwise::sheets::test::Trace trace;
         scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
-        scanner.setTextChildHandler("c", &trace.textChild);
+        scanner.setTextChildHandler({"c"}, &trace.textChild);
         try {
             while (scanner.feed()) {
             }
@@ -343,8 +343,38 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
     // Nor one the buffer cuts: it is read tag by tag, alike.
     const std::string cells = "<row><c r=\"A1\" s=\"2\"><v>17</v></c><c><v>0</v></c></row>";
     for (const size_t piece : {1, 2, 3, 5, 7, 11})
-        EXPECT_EQ(scanInPieces(cells, [piece](size_t left) { return std::min(piece, left); }, 1 << 20, {}, {}, true),
+        EXPECT_EQ(scanInPieces(cells, [piece](size_t left) { return std::min(piece, left); }, 1 << 20, {}, {}, {"c"}),
                   scan(cells, cells.size()));
+}
+
+TEST(XmlScanner, TakesARunWholeOverAFormattingPassedOver)
+{
+    // A string table's runs: the first formatting is read, the second passed over as a repeat and
+    // its run taken whole; a run whose formatting is new, or with two texts, is read tag by tag.
+    const std::string document = "<sst><si><r><rPr><b/><sz val=\"1\"/></rPr><t>a</t></r><r><rPr><b/><sz val=\"1\"/>"
+                                 "</rPr><t xml:space=\"preserve\">\xE4\xB8\xAD </t></r><r><rPr><i/><sz val=\"1\"/></rPr>"
+                                 "<t>c</t></r><r><rPr><b/><sz val=\"1\"/></rPr><t>d</t><t>e</t></r></si>"
+                                 "<si><t>f</t></si></sst>";
+    XmlScanner scanner(
+        [&document, given = false](char *buffer, qint64 size) mutable {
+            if (given)
+                return qint64(0);
+            given = true;
+            std::memcpy(buffer, document.data(), std::min(document.size(), size_t(size)));
+            return qint64(document.size());
+        },
+        1 << 20);
+    granwise::sheets::test::Trace trace;
+    trace.blindTo = "rPr";
+    scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
+    scanner.passOverRepeats("rPr");
+    scanner.setTextChildHandler({"si", "r"}, &trace.textChild);
+    while (scanner.feed()) {
+    }
+    trace.flushText();
+    EXPECT_EQ(trace.wholeElements, 2);
+    EXPECT_EQ(trace.out, "<sst><si><r><t>[a]</t></r><r><t xml:space=preserve>[\xE4\xB8\xAD ]</t></r><r><t>[c]</t></r>"
+                         "<r><t>[d]</t><t>[e]</t></r></si><si><t>[f]</t></si></sst>");
 }
 
 TEST(XmlScanner, ASuspendedScanGoesOnWhereItStopped)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace granwise::sheets::test {
 
@@ -82,11 +83,11 @@ struct Trace {
 // Scans a document handed over in pieces of the sizes `piece` gives (from the bytes left) and
 // returns its trace; a refusal ends it with "!", markup beyond `maxMarkup` with "!long".
 // Elements named `passOver` are passed over when they repeat; the trace ignores those named
-// `blindTo`. With `wholeTextChildren`, elements named "c" holding one child of text are taken
-// whole where the scanner can (XmlScanner::setTextChildHandler).
+// `blindTo`. Elements named in `whole` holding one child of text are taken whole where the
+// scanner can (XmlScanner::setTextChildHandler).
 inline std::string scanInPieces(const std::string &document, const std::function<size_t(size_t left)> &piece,
                                 qint64 maxMarkup = 1 << 20, const std::string &passOver = {},
-                                const std::string &blindTo = {}, bool wholeTextChildren = false)
+                                const std::string &blindTo = {}, const std::vector<std::string> &whole = {})
 {
     size_t at = 0;
     XmlScanner scanner(
@@ -102,8 +103,8 @@ inline std::string scanInPieces(const std::string &document, const std::function
     scanner.setHandlers(&trace, &Trace::start, &Trace::end, &Trace::characters);
     if (!passOver.empty())
         scanner.passOverRepeats(passOver);
-    if (wholeTextChildren)
-        scanner.setTextChildHandler("c", &Trace::textChild);
+    if (!whole.empty())
+        scanner.setTextChildHandler(whole, &Trace::textChild);
     try {
         while (scanner.feed()) {
         }
