@@ -55,6 +55,20 @@ constexpr std::array<unsigned char, 256> byteClasses()
 }
 constexpr std::array<unsigned char, 256> kByteClass = byteClasses();
 
+// The bytes of a text taken whole (textChildAfter): those that stand for themselves, those that
+// begin a UTF-8 sequence, and those that end it or send the element the long way.
+enum class WholeText : unsigned char { End, Itself, Sequence };
+constexpr std::array<WholeText, 256> wholeTextBytes()
+{
+    std::array<WholeText, 256> bytes{};
+    for (int c = 0; c < 256; ++c)
+        bytes[size_t(c)] = kByteClass[size_t(c)] == Plain || kByteClass[size_t(c)] == Blank ? WholeText::Itself
+                           : kByteClass[size_t(c)] == Multibyte                              ? WholeText::Sequence
+                                                                                             : WholeText::End;
+    return bytes;
+}
+constexpr std::array<WholeText, 256> kWholeTextByte = wholeTextBytes();
+
 // Bytes an attribute value keeps as they stand: printable ASCII but the quotes, '&' and '<'.
 // Nearly every value of a worksheet is made of them alone ("A17", "1", "s"): such a value is
 // found and taken in one pass, without decoding.
@@ -810,6 +824,13 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
     return q + 1 - p;
 }
 
+// A child's attributes, which few children taken whole have: out of line, so that the cells'
+// path through textChildAfter() stays small.
+[[gnu::noinline]] char *XmlScanner::childAttributes(char *q, PlainAttributes &into)
+{
+    return plainAttributes(q, into);
+}
+
 // The rest of an element taken whole, "<v>12</v></c>" or "<t xml:space="preserve">粮库</t></si>",
 // checked in one pass: perhaps an element passed over as a repeat ("<rPr>…</rPr>" in a run of
 // a string table), a child's ASCII name and plain attributes, text that stands for itself
@@ -833,24 +854,27 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
     child.name = content + 1;
     child.nameEnd = q;
     if (*q != '>') {
-        q = plainAttributes(q, child.attributes);
+        q = childAttributes(q, child.attributes);
         if (!q || *q != '>')
             return false;
     }
     child.text = ++q;
     for (;;) {
-        const unsigned char kind = kByteClass[static_cast<unsigned char>(*q)];
-        if (kind == Plain || (kind == Blank)) {
+        while (kWholeTextByte[static_cast<unsigned char>(*q)] == WholeText::Itself)
             ++q;
-        } else if (kind == Multibyte) {
-            const int length = sequenceLength(reinterpret_cast<const unsigned char *>(q),
-                                              reinterpret_cast<const unsigned char *>(end));
-            if (length == 0)
-                return false;
-            q += length;
-        } else {
+        if (kWholeTextByte[static_cast<unsigned char>(*q)] != WholeText::Sequence)
             break;
+        const auto *u = reinterpret_cast<const unsigned char *>(q);
+        // Most are three bytes of a letter of the basic plane (E1 to EC, EE: no overlong form,
+        // surrogate or non-character among them); the NUL at `end` is no continuation byte.
+        if (u[0] >= 0xE1 && u[0] <= 0xEE && u[0] != 0xED && (u[1] & 0xC0) == 0x80 && (u[2] & 0xC0) == 0x80) {
+            q += 3;
+            continue;
         }
+        const int length = sequenceLength(u, reinterpret_cast<const unsigned char *>(end));
+        if (length == 0)
+            return false;
+        q += length;
     }
     child.textEnd = q;
     const qint64 childLength = child.nameEnd - child.name;

@@ -161,6 +161,7 @@ private:
     // Reads such attributes from q; where the tag's '>' or '/' is, or nullptr for a tag of any
     // other shape.
     static char *plainAttributes(char *q, PlainAttributes &into);
+    static char *childAttributes(char *q, PlainAttributes &into);
     // An element's one child of plain text, its end tag and the element's (`name`), when they
     // are all that follows its start tag, up to `content`: "<v>12</v></c>".
     struct TextChild {

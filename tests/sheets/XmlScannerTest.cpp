@@ -287,6 +287,7 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
         // as the element's are (a string table's "<si><t xml:space=\"preserve\">").
         {"<c><v>\xE4\xB8\xAD \xC3\xA9\xF0\x9F\x8C\xBE\t1\n2</v></c>", true},
         {"<c><v a=\"1\" xml:space=\"preserve\">1</v></c>", true},
+        {"<c><v>\xE1\x80\x80\xEC\xBF\xBF\xEE\x80\x80\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBD</v></c>", true},
         // Text to decode, check or normalise, a child of another shape, blanks in the tags, more
         // than one child, an attribute value to decode, an attribute written twice, bytes that
         // are no UTF-8 or no character of XML: read tag by tag (and the last refused alike).
@@ -302,6 +303,9 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
         {"<c><v>\xC0\xAF</v></c>", false},
         {"<c><v>\xED\xA0\x80</v></c>", false},
         {"<c><v>\xEF\xBF\xBE</v></c>", false},
+        {"<c><v>\xE4\xB8\x41</v></c>", false},
+        {"<c><v>\xE0\x9F\xBF</v></c>", false},
+        {"<c><v>\xF5\x80\x80\x80</v></c>", false},
         {"<c><v>\x01</v></c>", false},
         {"<c><v>1</v ></c>", false},
         {"<c ><v>1</v></c>", false},
