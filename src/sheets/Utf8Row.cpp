@@ -1,5 +1,7 @@
 #include "Utf8Row.h"
 
+#include <cstring>
+
 namespace granwise {
 
 using Type = CellValue::Type;
@@ -111,11 +113,35 @@ void Utf8Row::toCells(QVector<CellValue> &cells) const
         cells[i] = cellValue(i);
 }
 
+namespace {
+
+// How many of eight bytes have their top bit set, where no other bit is: their ones added up in
+// the top byte by one multiplication (no population count needed of the processor).
+int bytesMarked(quint64 tops)
+{
+    return int(((tops >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
+} // namespace
+
 qsizetype utf16Length(std::string_view utf8)
 {
+    // A unit for each byte but continuation bytes (10xxxxxx), and a second for each lead of four
+    // bytes (11110xxx); eight bytes at a time, each byte's top bit telling it, the bits below
+    // shifted up to it (a shift of up to three never brings in a bit of another byte's top).
+    constexpr quint64 tops = 0x8080808080808080ULL;
+    const char *p = utf8.data();
+    const char *const end = p + utf8.size();
     qsizetype length = 0;
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (; end - p >= 8; p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        const quint64 continuation = w & ~(w << 1) & tops;
+        const quint64 fourByteLead = w & (w << 1) & (w << 2) & (w << 3) & tops;
+        length += 8 - bytesMarked(continuation) + bytesMarked(fourByteLead);
+    }
+    for (; p < end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
         length += (byte & 0xC0) != 0x80;
         length += byte >= 0xF0;
     }

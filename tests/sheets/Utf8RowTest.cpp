@@ -68,6 +68,15 @@ TEST(Utf8RowTest, Utf16LengthCountsSurrogatePairsTwice)
     EXPECT_EQ(utf16Length("abc"), 3);
     EXPECT_EQ(utf16Length("粮库"), 2);
     EXPECT_EQ(utf16Length("𠀀a"), 3);
+    // Every mix of one- to four-byte characters, each at every place of the eight bytes read at
+    // once: as many units as Qt makes of it.
+    const std::string characters[] = {"a", "\xC3\xA9", "粮", "\xF0\x9F\x8C\xBE", "\xF4\x8F\xBF\xBF", "\x7F"};
+    for (const std::string &first : characters)
+        for (const std::string &second : characters)
+            for (int before = 0; before < 12; ++before) {
+                const std::string text = std::string(size_t(before), 'x') + first + second + first + "yz" + second;
+                EXPECT_EQ(utf16Length(text), QString::fromUtf8(text.data(), qsizetype(text.size())).size()) << text;
+            }
 }
 
 } // namespace
