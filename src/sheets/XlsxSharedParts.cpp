@@ -253,15 +253,10 @@ struct SharedStringsLoader {
     }
     // A string or a run of one the scanner took whole ("<si><t xml:space="preserve">粮库</t></si>",
     // "<r><rPr>…</rPr><t>2012</t></r>" with a formatting passed over): read as its tags and text.
-    static void wholeElement(void *self, const char *name, const char **atts, const char *child, const char **childAtts,
-                     const char *text, int length)
+    static void wholeElement(void *self, const char *name, const char **atts, const char *child,
+                             const char **childAtts, const char *text, int length)
     {
-        start(self, name, atts);
-        start(self, child, childAtts);
-        if (length > 0)
-            characters(self, text, length);
-        end(self, child);
-        end(self, name);
+        replayTextChild(self, &start, &end, &characters, name, atts, child, childAtts, text, length);
     }
     static void characters(void *self, const char *text, int length)
     {

@@ -25,6 +25,20 @@ using XmlTextHandler = void (*)(void *user, const char *text, int length);
 using XmlTextChildHandler = void (*)(void *user, const char *name, const char **attributes, const char *child,
                                      const char **childAttributes, const char *text, int length);
 
+// Hands an element taken whole to the handlers of its tags and text, as they would have seen it
+// read tag by tag: for a text-child handler that has nothing quicker to do.
+inline void replayTextChild(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text,
+                            const char *name, const char **attributes, const char *child,
+                            const char **childAttributes, const char *childText, int length)
+{
+    start(user, name, attributes);
+    start(user, child, childAttributes);
+    if (length > 0)
+        text(user, childText, length);
+    end(user, child);
+    end(user, name);
+}
+
 // A strict, streaming reader of the XML of a workbook part, built for sheet XML: millions of
 // small elements, read at several times the speed of a general parser. It takes any
 // well-formed XML 1.0 document without a document type declaration (a workbook part may not
@@ -49,13 +63,14 @@ public:
     void setHandlers(void *user, XmlStartHandler start, XmlEndHandler end, XmlTextHandler text);
     // Elements of these names (their part after any prefix) inside the root that hold one child
     // element of plain text and nothing else, but perhaps before it an element passed over as a
-    // repeat (passOverRepeats()), go to `handler` whole rather than as four tags and a text. Plain: both tags' attributes written ` name="value"` with values that need no
-    // decoding, no other blank in the tags, and text that needs no decoding or normalising
-    // (no reference, no CR, no ']'; UTF-8 is checked as always). Those of any other shape, and
-    // those cut by a piece's end, go to the handlers above as always; what is read and refused
-    // is the same either way. Only elements of those names: their handlers must not depend on
-    // the scan stopping between the tags (a suspend() asked for in them takes effect after the
-    // whole element).
+    // repeat (passOverRepeats()), go to `handler` whole rather than as four tags and a text.
+    // Plain: both tags' attributes written ` name="value"` with values that need no decoding,
+    // no other blank in the tags, and text that needs no decoding or normalising (no reference,
+    // no CR, no ']'; UTF-8 is checked as always). Those of any other shape, and those cut by a
+    // piece's end, go to the handlers above as always; what is read and refused is the same
+    // either way. Only elements of those names: their handlers must not depend on the scan
+    // stopping between the tags (a suspend() asked for in them takes effect after the whole
+    // element).
     void setTextChildHandler(std::vector<std::string> localNames, XmlTextChildHandler handler);
 
     // Elements of this name (its part after any prefix) that repeat, byte for byte from start
@@ -169,7 +184,9 @@ private:
         char *end; // after the element's end tag
         PlainAttributes attributes;
     };
+    // Whether elements of this name are taken whole when they hold a text child.
     bool takenWhole(std::string_view name) const;
+    // The bytes of a kept repeat that stands at p, or 0.
     qint64 repeatAt(const char *p, const char *end) const;
     bool textChildAfter(char *content, const char *end, const char *name, qint64 nameLength, TextChild &child) const;
     // Ends the names and the text and hands the element to the text-child handler.

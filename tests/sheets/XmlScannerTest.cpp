@@ -13,6 +13,9 @@ using granwise::sheets::test::scanInPieces;
 
 namespace {
 
+// The whole document in one piece.
+const auto kAtOnce = [](size_t left) { return left; };
+
 std::string scan(const std::string &document, size_t piece, qint64 maxMarkup = 1 << 20)
 {
     return scanInPieces(document, [piece](size_t left) { return std::min(piece, left); }, maxMarkup);
@@ -321,28 +324,10 @@ TEST(XmlScanner, TakesACellWholeOnlyWhenItHoldsOneChildOfPlainText)
     };
     for (const auto &c : cases) {
         const std::string document = "<row>" + c.element + "</row>";
-        XmlScanner scanner(
-            [&document, given = false](char *buffer, qint64 size) mutable {
-                if (given)
-                    return qint64(0);
-                given = true;
-                std::memcpy(buffer, document.data(), std::min(document.size(), size_t(size)));
-                return qint64(document.size());
-            },
-            1 << 20);
-        granwise::sheets::test::Trace trace;
-        scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
-        scanner.setTextChildHandler({"c"}, &trace.textChild);
-        try {
-            while (scanner.feed()) {
-            }
-            trace.flushText();
-        } catch (const XmlScanner::Malformed &) {
-            trace.flushText();
-            trace.out += "!";
-        }
-        EXPECT_EQ(trace.wholeElements, c.whole ? 1 : 0) << c.element;
-        EXPECT_EQ(trace.out, scan(document, document.size())) << c.element;
+        int whole = 0;
+        const std::string trace = scanInPieces(document, kAtOnce, 1 << 20, {}, {}, {"c"}, &whole);
+        EXPECT_EQ(whole, c.whole ? 1 : 0) << c.element;
+        EXPECT_EQ(trace, scan(document, document.size())) << c.element;
     }
     // Nor one the buffer cuts: it is read tag by tag, alike.
     const std::string cells = "<row><c r=\"A1\" s=\"2\"><v>17</v></c><c><v>0</v></c></row>";
@@ -359,25 +344,10 @@ TEST(XmlScanner, TakesARunWholeOverAFormattingPassedOver)
                                  "</rPr><t xml:space=\"preserve\">\xE4\xB8\xAD </t></r><r><rPr><i/><sz val=\"1\"/></rPr>"
                                  "<t>c</t></r><r><rPr><b/><sz val=\"1\"/></rPr><t>d</t><t>e</t></r></si>"
                                  "<si><t>f</t></si></sst>";
-    XmlScanner scanner(
-        [&document, given = false](char *buffer, qint64 size) mutable {
-            if (given)
-                return qint64(0);
-            given = true;
-            std::memcpy(buffer, document.data(), std::min(document.size(), size_t(size)));
-            return qint64(document.size());
-        },
-        1 << 20);
-    granwise::sheets::test::Trace trace;
-    trace.blindTo = "rPr";
-    scanner.setHandlers(&trace, &trace.start, &trace.end, &trace.characters);
-    scanner.passOverRepeats("rPr");
-    scanner.setTextChildHandler({"si", "r"}, &trace.textChild);
-    while (scanner.feed()) {
-    }
-    trace.flushText();
-    EXPECT_EQ(trace.wholeElements, 2);
-    EXPECT_EQ(trace.out, "<sst><si><r><t>[a]</t></r><r><t xml:space=preserve>[\xE4\xB8\xAD ]</t></r><r><t>[c]</t></r>"
+    int whole = 0;
+    const std::string trace = scanInPieces(document, kAtOnce, 1 << 20, "rPr", "rPr", {"si", "r"}, &whole);
+    EXPECT_EQ(whole, 2);
+    EXPECT_EQ(trace, "<sst><si><r><t>[a]</t></r><r><t xml:space=preserve>[\xE4\xB8\xAD ]</t></r><r><t>[c]</t></r>"
                          "<r><t>[d]</t><t>[e]</t></r></si><si><t>[f]</t></si></sst>");
 }
 

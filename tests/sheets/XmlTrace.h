@@ -71,12 +71,7 @@ struct Trace {
                           const char **childAtts, const char *text, int length)
     {
         ++static_cast<Trace *>(self)->wholeElements;
-        start(self, name, atts);
-        start(self, child, childAtts);
-        if (length > 0)
-            characters(self, text, length);
-        end(self, child);
-        end(self, name);
+        replayTextChild(self, &start, &end, &characters, name, atts, child, childAtts, text, length);
     }
 };
 
@@ -84,10 +79,11 @@ struct Trace {
 // returns its trace; a refusal ends it with "!", markup beyond `maxMarkup` with "!long".
 // Elements named `passOver` are passed over when they repeat; the trace ignores those named
 // `blindTo`. Elements named in `whole` holding one child of text are taken whole where the
-// scanner can (XmlScanner::setTextChildHandler).
+// scanner can (XmlScanner::setTextChildHandler); `wholeElements`, when given, counts them.
 inline std::string scanInPieces(const std::string &document, const std::function<size_t(size_t left)> &piece,
                                 qint64 maxMarkup = 1 << 20, const std::string &passOver = {},
-                                const std::string &blindTo = {}, const std::vector<std::string> &whole = {})
+                                const std::string &blindTo = {}, const std::vector<std::string> &whole = {},
+                                int *wholeElements = nullptr)
 {
     size_t at = 0;
     XmlScanner scanner(
@@ -105,17 +101,21 @@ inline std::string scanInPieces(const std::string &document, const std::function
         scanner.passOverRepeats(passOver);
     if (!whole.empty())
         scanner.setTextChildHandler(whole, &Trace::textChild);
+    std::string result;
     try {
         while (scanner.feed()) {
         }
+        trace.flushText();
+        result = trace.out;
     } catch (const XmlScanner::Malformed &) {
         trace.flushText();
-        return trace.out + "!";
+        result = trace.out + "!";
     } catch (const XmlScanner::MarkupTooLong &) {
-        return trace.out + "!long";
+        result = trace.out + "!long";
     }
-    trace.flushText();
-    return trace.out;
+    if (wholeElements)
+        *wholeElements = trace.wholeElements;
+    return result;
 }
 
 } // namespace granwise::sheets::test
