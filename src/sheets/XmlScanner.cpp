@@ -739,17 +739,23 @@ qint64 XmlScanner::startTag(char *p, char *end)
     // before it only when its bit is set already (a row's "customFormat" and "customHeight").
     quint64 taken = 0;
     int count = 0;
+    // A tag of another shape is left as it was.
+    const auto refuse = [&into, &count] {
+        into.count = count;
+        into.uncut();
+        return nullptr;
+    };
     for (;;) {
         if (*q != ' ') {
             if (*q == '>' || *q == '/')
                 break;
-            return nullptr;
+            return refuse();
         }
         if (count == PlainAttributes::kMost)
-            return nullptr;
+            return refuse();
         char *attributeName = ++q;
         if (!(kAsciiNameClass[static_cast<unsigned char>(*q)] & 1))
-            return nullptr;
+            return refuse();
         if (q[1] == '=') { // a cell's "r", "s" and "t"
             ++q;
         } else {
@@ -757,30 +763,35 @@ qint64 XmlScanner::startTag(char *p, char *end)
                 ++q;
             while (kAsciiNameClass[static_cast<unsigned char>(*q)]);
             if (q[0] != '=')
-                return nullptr;
+                return refuse();
         }
         if (q[1] != '"')
-            return nullptr;
+            return refuse();
         const qint64 length = q - attributeName;
         const quint64 bit = quint64(1) << ((static_cast<unsigned char>(*attributeName) + length) & 63);
         if (taken & bit) {
             for (int i = 0; i < count; ++i)
                 if (into.cuts[2 * i] - into.list[2 * i] == length &&
                     sameBytes(into.list[2 * i], attributeName, size_t(length)))
-                    return nullptr;
+                    return refuse();
         }
         taken |= bit;
+        char *value = q + 2;
+        char *close = value;
+        while (kCleanValueByte[static_cast<unsigned char>(*close)])
+            ++close;
+        if (*close != '"')
+            return refuse();
+        *q = 0;
+        *close = 0;
         into.list[2 * count] = attributeName;
         into.cuts[2 * count] = q;
-        q += 2;
-        into.list[2 * count + 1] = q;
-        while (kCleanValueByte[static_cast<unsigned char>(*q)])
-            ++q;
-        if (*q != '"')
-            return nullptr;
-        into.cuts[2 * count + 1] = q++;
+        into.list[2 * count + 1] = value;
+        into.cuts[2 * count + 1] = close;
         ++count;
+        q = close + 1;
     }
+    into.list[2 * count] = nullptr;
     into.count = count;
     return q;
 }
@@ -806,20 +817,20 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
         return 0;
     bool empty = false;
     if (*q == '/') {
-        if (q[1] != '>')
+        if (q[1] != '>') {
+            attributes.uncut();
             return 0;
+        }
         empty = true;
         ++q;
     }
     TextChild child;
     if (m_textChild && !empty && takenWhole({p + 1, size_t(nameEnd - (p + 1))}) &&
         textChildAfter(q + 1, end, p + 1, nameEnd - (p + 1), child)) {
-        attributes.cut();
         deliverTextChild(p + 1, nameEnd, attributes.list, child);
         return child.end - p;
     }
-    // The whole tag is read and well-formed: its names and values are cut in place.
-    attributes.cut();
+    // The whole tag is read and well-formed, its names and values cut in place.
     deliverStart(p + 1, nameEnd - (p + 1), attributes.list, empty);
     return q + 1 - p;
 }
@@ -853,11 +864,19 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
         ++q;
     child.name = content + 1;
     child.nameEnd = q;
+    child.attributes.list[0] = nullptr;
     if (*q != '>') {
         q = childAttributes(q, child.attributes);
-        if (!q || *q != '>')
+        if (!q)
             return false;
     }
+    // From here on, the child's attributes cut are put back when the rest is of another shape.
+    const auto refuse = [&child] {
+        child.attributes.uncut();
+        return false;
+    };
+    if (*q != '>')
+        return refuse();
     child.text = ++q;
     for (;;) {
         while (kWholeTextByte[static_cast<unsigned char>(*q)] == WholeText::Itself)
@@ -873,18 +892,18 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
         }
         const int length = sequenceLength(u, reinterpret_cast<const unsigned char *>(end));
         if (length == 0)
-            return false;
+            return refuse();
         q += length;
     }
     child.textEnd = q;
     const qint64 childLength = child.nameEnd - child.name;
     if (end - q < childLength + nameLength + 6 || child.textEnd - child.text > kChunk)
-        return false;
+        return refuse();
     if (q[0] != '<' || q[1] != '/' || !sameBytes(q + 2, child.name, size_t(childLength)) || q[2 + childLength] != '>')
-        return false;
+        return refuse();
     q += childLength + 3;
     if (q[0] != '<' || q[1] != '/' || !sameBytes(q + 2, name, size_t(nameLength)) || q[2 + nameLength] != '>')
-        return false;
+        return refuse();
     child.end = q + nameLength + 3;
     return true;
 }
@@ -894,7 +913,6 @@ void XmlScanner::deliverTextChild(char *name, char *nameEnd, const char **attrib
     *nameEnd = 0;
     *child.nameEnd = 0;
     *child.textEnd = 0;
-    child.attributes.cut();
     m_textChild(m_user, name, attributes, child.name, child.attributes.list, child.text,
                 int(child.textEnd - child.text));
 }

@@ -159,22 +159,26 @@ private:
     void keepCandidate(const char *tagEnd);
     qint64 plainStartTag(char *p, char *end, char *nameEnd);
     // The attributes of a tag, each written ` name="value"` with an ASCII name and a value that
-    // needs no decoding, none written twice, found but not yet cut out of the buffer.
+    // needs no decoding, none written twice, cut out of the buffer as they are read: each name
+    // ended at its '=', each value at its closing quote.
     struct PlainAttributes {
         static constexpr int kMost = 8;
-        const char *list[2 * kMost + 1]; // name, value, …, null: valid once cut()
-        char *cuts[2 * kMost];           // where each name and each value ends
+        const char *list[2 * kMost + 1]; // name, value, …, null
+        char *cuts[2 * kMost];           // where each name and each value was ended
         int count = 0;
-        // Ends the names and values in place.
-        void cut()
+        // Puts back the bytes the names and values were ended at, for a tag read again the long
+        // way.
+        void uncut()
         {
-            for (int i = 0; i < 2 * count; ++i)
-                *cuts[i] = 0;
-            list[2 * count] = nullptr;
+            for (int i = 0; i < count; ++i) {
+                *cuts[2 * i] = '=';
+                *cuts[2 * i + 1] = '"';
+            }
+            count = 0;
         }
     };
-    // Reads such attributes from q; where the tag's '>' or '/' is, or nullptr for a tag of any
-    // other shape.
+    // Reads such attributes from q; where the tag's '>' or '/' is, or nullptr (the bytes as they
+    // were) for a tag of any other shape.
     static char *plainAttributes(char *q, PlainAttributes &into);
     static char *childAttributes(char *q, PlainAttributes &into);
     // An element's one child of plain text, its end tag and the element's (`name`), when they
