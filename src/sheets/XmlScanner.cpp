@@ -842,6 +842,42 @@ qint64 XmlScanner::plainStartTag(char *p, char *end, char *nameEnd)
     return plainAttributes(q, into);
 }
 
+char *XmlScanner::childAttributesAt(char *q, const char *end, PlainAttributes &into) const
+{
+    ChildAttributesSeen &seen = m_childSeen;
+    const int length = seen.length;
+    if (length > 0 && end - q > length && q[length] == '>' && std::memcmp(q, seen.bytes, size_t(length)) == 0) {
+        for (int i = 0; i < seen.count; ++i) {
+            const quint8 *at = seen.places + 4 * i;
+            into.list[2 * i] = q + at[0];
+            into.cuts[2 * i] = q + at[1];
+            into.list[2 * i + 1] = q + at[2];
+            into.cuts[2 * i + 1] = q + at[3];
+            *into.cuts[2 * i] = 0;
+            *into.cuts[2 * i + 1] = 0;
+        }
+        into.list[2 * seen.count] = nullptr;
+        into.count = seen.count;
+        return q + length;
+    }
+    char *after = childAttributes(q, into);
+    if (after && *after == '>' && after - q <= ChildAttributesSeen::kMostBytes) {
+        seen.length = int(after - q);
+        seen.count = into.count;
+        std::memcpy(seen.bytes, q, size_t(seen.length));
+        for (int i = 0; i < into.count; ++i) {
+            quint8 *at = seen.places + 4 * i;
+            at[0] = quint8(into.list[2 * i] - q);
+            at[1] = quint8(into.cuts[2 * i] - q);
+            at[2] = quint8(into.list[2 * i + 1] - q);
+            at[3] = quint8(into.cuts[2 * i + 1] - q);
+            seen.bytes[at[1]] = '='; // as written, before the cuts
+            seen.bytes[at[3]] = '"';
+        }
+    }
+    return after;
+}
+
 // The rest of an element taken whole, "<v>12</v></c>" or "<t xml:space="preserve">粮库</t></si>",
 // checked in one pass: perhaps an element passed over as a repeat ("<rPr>…</rPr>" in a run of
 // a string table), a child's ASCII name and plain attributes, text that stands for itself
@@ -866,7 +902,7 @@ bool XmlScanner::textChildAfter(char *content, const char *end, const char *name
     child.nameEnd = q;
     child.attributes.list[0] = nullptr;
     if (*q != '>') {
-        q = childAttributes(q, child.attributes);
+        q = childAttributesAt(q, end, child.attributes);
         if (!q)
             return false;
     }

@@ -181,6 +181,20 @@ private:
     // were) for a tag of any other shape.
     static char *plainAttributes(char *q, PlainAttributes &into);
     static char *childAttributes(char *q, PlainAttributes &into);
+    // A child's attributes up to its '>', or nullptr (see plainAttributes()); those of the child
+    // before when their bytes are the same.
+    char *childAttributesAt(char *q, const char *end, PlainAttributes &into) const;
+    // The attributes of the last child taken whole that had any, as written (a string table's
+    // ` xml:space="preserve"`), and where each name and value begins and ends in them: the
+    // same bytes are the same attributes, cut in the same places.
+    struct ChildAttributesSeen {
+        static constexpr int kMostBytes = 32;
+        char bytes[kMostBytes];
+        int length = 0; // none kept
+        int count = 0;
+        quint8 places[4 * PlainAttributes::kMost];
+    };
+    mutable ChildAttributesSeen m_childSeen;
     // An element's one child of plain text, its end tag and the element's (`name`), when they
     // are all that follows its start tag, up to `content`: "<v>12</v></c>".
     struct TextChild {
