@@ -70,8 +70,10 @@ public:
             m_batch = std::move(m_ready.front());
             m_ready.pop_front();
             m_position = 0;
+            const bool resume = m_ready.size() == kResumeAt; // where a waiting producer goes on
             lock.unlock();
-            m_changed.notify_all();
+            if (resume)
+                m_changed.notify_all();
         }
         Row &produced = m_batch.rows[m_position++];
         if (!m_batch.finished && m_callerFinish)
@@ -91,6 +93,9 @@ private:
     static constexpr size_t kBatchesAhead = 8;
     // The producer finishes its rows while at least so many batches wait for the caller.
     static constexpr size_t kCallerBehind = kBatchesAhead / 2;
+    // A producer the full number of batches ahead waits until the caller has taken half of
+    // them, and each side wakes the other only when that one waits for it: not at every batch.
+    static constexpr size_t kResumeAt = kBatchesAhead / 2;
 
     void produceAll()
     {
@@ -111,12 +116,14 @@ private:
                 }
                 if (batch.count == kBatchRows || weight >= m_batchWeight || (!more && batch.count > 0)) {
                     std::unique_lock lock(m_mutex);
-                    m_changed.wait(lock, [this] { return m_ready.size() < kBatchesAhead || m_stopped; });
+                    if (m_ready.size() >= kBatchesAhead)
+                        m_changed.wait(lock, [this] { return m_ready.size() <= kResumeAt || m_stopped; });
                     if (m_stopped)
                         return;
                     batch.finished = finishing;
                     m_ready.push_back(std::move(batch));
                     finishing = m_ready.size() >= kCallerBehind;
+                    const bool callerWaits = m_ready.size() == 1; // it may wait only for a first one
                     batch = {};
                     if (!m_spare.empty()) {
                         batch = std::move(m_spare.back());
@@ -125,7 +132,8 @@ private:
                     }
                     weight = 0;
                     lock.unlock();
-                    m_changed.notify_all();
+                    if (callerWaits)
+                        m_changed.notify_all();
                 }
                 if (!more)
                     break;

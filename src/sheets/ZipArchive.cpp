@@ -243,9 +243,13 @@ qint64 ZipEntryStream::read(char *buffer, qint64 size)
     return n;
 }
 
+// The unpacking thread, once it is the full number of pieces ahead, waits until the reader has
+// taken half of them, and each side wakes the other only when that one waits for it: not at
+// every piece, since the unpacking is far quicker than reading.
 struct ZipEntryPrefetch::Shared {
     static constexpr qint64 kPiece = 256 * 1024;
     static constexpr size_t kPiecesAhead = 4;
+    static constexpr size_t kResumeAt = kPiecesAhead / 2;
 
     ZipEntryStream stream;
     std::mutex mutex;
@@ -278,12 +282,15 @@ struct ZipEntryPrefetch::Shared {
                 piece.size = size_t(stream.read(piece.bytes.get(), kPiece));
                 const bool end = piece.size == 0;
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [this] { return pieces.size() < kPiecesAhead || stopped; });
+                if (pieces.size() >= kPiecesAhead)
+                    changed.wait(lock, [this] { return pieces.size() <= kResumeAt || stopped; });
                 if (stopped)
                     return;
                 pieces.push_back(std::move(piece));
+                const bool readerWaits = pieces.size() == 1; // it may wait only for a first one
                 lock.unlock();
-                changed.notify_all();
+                if (readerWaits)
+                    changed.notify_all();
                 if (end)
                     return;
             }
@@ -326,8 +333,10 @@ qint64 ZipEntryPrefetch::read(char *buffer, qint64 size)
         s.pieces.pop_front();
         if (taken.bytes && s.spare.size() < Shared::kPiecesAhead)
             s.spare.push_back(std::move(taken));
+        const bool resume = s.pieces.size() == Shared::kResumeAt; // where a waiting unpacking goes on
         lock.unlock();
-        s.changed.notify_all();
+        if (resume)
+            s.changed.notify_all();
         m_position = 0;
         if (m_piece.size == 0) {
             m_end = true;
