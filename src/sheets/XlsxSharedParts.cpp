@@ -145,8 +145,12 @@ struct SharedStringsLoader {
     qint64 used = 0;
     const qint64 budget;
 
+    // The table is unpacked on the thread that reads it: reading it runs ahead of the sheet's
+    // need on a thread of its own already, and a further thread for its unpacking would only
+    // take the cores from the sheet's reading and storing (1.6 % of the time of an import of
+    // a LibreOffice copy, paired runs at 100 000 projects).
     SharedStringsLoader(const ZipReader &zip, const std::string &part, SharedStringsAhead::Shared &table)
-        : stream(zip, part, XmlPartStream::Unpacking::Ahead), shared(table),
+        : stream(zip, part, XmlPartStream::Unpacking::InLine), shared(table),
           budget(limits::sharedStringsBudget(zip.fileSize()))
     {
         stream.setHandlers(this, &start, &end, &characters);
