@@ -147,8 +147,8 @@ struct SharedStringsLoader {
 
     // The table is unpacked on the thread that reads it: reading it runs ahead of the sheet's
     // need on a thread of its own already, and a further thread for its unpacking would only
-    // take the cores from the sheet's reading and storing (1.6 % of the time of an import of
-    // a LibreOffice copy, paired runs at 100 000 projects).
+    // take the cores from the sheet's reading and storing (about 1.7 % of the time of an
+    // import of a LibreOffice copy, paired runs at 100 000 projects).
     SharedStringsLoader(const ZipReader &zip, const std::string &part, SharedStringsAhead::Shared &table)
         : stream(zip, part, XmlPartStream::Unpacking::InLine), shared(table),
           budget(limits::sharedStringsBudget(zip.fileSize()))
